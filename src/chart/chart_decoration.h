@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/window_description.h"
+
+#include <vector>
+
+namespace vantric {
+
+inline constexpr char kChartIcon[] = ":/resources/gold_tile.ico";
+inline constexpr char kBannerPicture[] = ":/resources/banner.jpg";
+
+// The status bar and the banner box: child controls that lie under the two commands and over the buttons.
+std::vector<Control> chartWindowChildDecoration();
+
+// The category bands with their headers and legends, and the connector lines: beneath every button,
+// top of the stacking order first.
+std::vector<Control> chartBackdrop();
+
+} // namespace vantric

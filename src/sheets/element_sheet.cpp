@@ -1,0 +1,78 @@
+#include "sheets/element_sheet.h"
+
+#include "catalogue/element_catalogue.h"
+#include "sheets/sheet_layout.h"
+
+namespace vantric {
+namespace {
+
+const FontSpec kLargeSans{"MS Sans Serif", 13.5};
+
+Control label(std::string name, std::string caption, TwipRect rect, int tabIndex,
+              Alignment alignment = Alignment::Left) {
+    return {std::move(name), Label{std::move(caption), rect, tabIndex, std::nullopt, std::nullopt, alignment, {}}};
+}
+
+Control rule(std::string name, TwipPoint from, TwipPoint to) {
+    return {std::move(name), Line{from, to, std::nullopt, 1}};
+}
+
+} // namespace
+
+SheetContent sheetContentOf(const Element &element) {
+    return {std::string(ElementCatalogue::bareName(element)),
+            ElementCatalogue::sheetTitle(element),
+            std::string(element.name),
+            std::string(element.symbol),
+            std::to_string(element.number),
+            categoryColour(element.category),
+            ElementCatalogue::badgeTextColour(element),
+            std::string(element.weight),
+            std::string(element.discoverer),
+            std::string(element.country),
+            std::string(element.year),
+            std::string(element.alsoKnownAs),
+            element.number};
+}
+
+WindowDescription describeSheet(const SheetContent &content, std::vector<Control> frameOverlay) {
+    const SheetLayout layout = sheetLayout(content.layoutNumber, !content.footnote.empty());
+
+    std::vector<Control> inFrame = std::move(frameOverlay);
+    inFrame.push_back(rule("Line4", {0, 2400}, {3600, 2400}));
+    inFrame.push_back(rule("Line3", {0, 1560}, {3600, 1560}));
+    inFrame.push_back(rule("Line1", {1200, 1560}, {1200, 2400}));
+    inFrame.push_back(label("Label9", content.year, {1320, 2160, 975, 255}, 9));
+    inFrame.push_back(label("Label8", content.country, layout.country, 8));
+    inFrame.push_back(label("Label7", content.discoverer, layout.discoverer, 7));
+    inFrame.push_back(label("Label6", "Year", {120, 2160, 975, 255}, 6));
+    inFrame.push_back(label("Label3", "Country", {120, 1920, 1095, 255}, 5));
+    inFrame.push_back(label("Label1", "Discovered By", {120, 1560, 1095, 255}, 4));
+    inFrame.push_back({"AtomicNumber", Label{content.numberText, layout.badge, 3, content.badgeFill, content.badgeText,
+                                             Alignment::Centre, kLargeSans}});
+    inFrame.push_back({"AtomicWeight", Label{content.weight, layout.weight, 2, std::nullopt, std::nullopt,
+                                             layout.weightAlignment, kLargeSans}});
+    inFrame.push_back({"ElemSymbol", Label{content.symbol, layout.symbol, 1, std::nullopt, std::nullopt,
+                                           layout.symbolAlignment, FontSpec{"Lucida Sans Unicode", 26.25}}});
+
+    WindowDescription window;
+    window.name = content.windowName;
+    window.title = content.title;
+    window.clientWidthTwips = kSheetClientWidth;
+    window.clientHeightTwips = layout.clientHeight;
+    window.placement = CentredOnScreen{};
+    window.frame = FrameStyle::FixedDialog;
+    window.controls.push_back({"Command1", PushButton{"Back to Table", layout.backButton, 10, {}, {}}});
+    window.controls.push_back(
+        {"ElementName", GroupFrame{content.frameCaption, {120, 120, 3615, 2535}, 0, {"MS Serif", 13.5}, inFrame}});
+    if (layout.footnote)
+        window.controls.push_back(label("Label2", content.footnote, *layout.footnote, 11));
+    window.bindings.push_back(clickBinding("Command1", UnloadOwnWindow{}));
+    return window;
+}
+
+WindowDescription describeElementSheet(const Element &element) {
+    return describeSheet(sheetContentOf(element));
+}
+
+} // namespace vantric

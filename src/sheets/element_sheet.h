@@ -1,0 +1,36 @@
+#pragma once
+
+#include "catalogue/element.h"
+#include "shell/window_description.h"
+
+#include <string>
+#include <vector>
+
+namespace vantric {
+
+// What one data sheet shows; the window itself is the same template for every element.
+struct SheetContent {
+    std::string windowName;
+    std::string title;
+    std::string frameCaption;
+    std::string symbol;
+    std::string numberText;
+    Rgb badgeFill;
+    Rgb badgeText;
+    std::string weight;
+    std::string discoverer;
+    std::string country;
+    std::string year;
+    std::string footnote; // empty for none
+    int layoutNumber = 0; // the atomic number whose box sizes the sheet takes
+};
+
+SheetContent sheetContentOf(const Element &element);
+
+// The data sheet: a frame captioned with the name holding the symbol, badge, weight and discovery table,
+// and "Back to Table" below it. Overlay controls go inside the frame, above the sheet's own.
+WindowDescription describeSheet(const SheetContent &content, std::vector<Control> frameOverlay = {});
+
+WindowDescription describeElementSheet(const Element &element);
+
+} // namespace vantric

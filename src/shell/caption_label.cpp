@@ -1,0 +1,49 @@
+#include "shell/caption_label.h"
+
+#include "shell/caption_layout.h"
+#include "shell/platform_fonts.h"
+#include "shell/qt_geometry.h"
+
+#include <QPainter>
+
+namespace vantric {
+
+CaptionLabel::CaptionLabel(const Label &label, QWidget *parent)
+    : QWidget(parent), m_caption(QString::fromStdString(label.caption)), m_alignment(label.alignment) {
+    setGeometry(toPixels(label.rect));
+    setFont(platformFont(label.font.value_or(defaultFont())));
+    QPalette colours = palette();
+    if (label.fill)
+        colours.setColor(QPalette::Window, toQColor(*label.fill));
+    if (label.textColour)
+        colours.setColor(QPalette::WindowText, toQColor(*label.textColour));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QList<CaptionLabel::ShownLine> CaptionLabel::shownLines() const {
+    const QFontMetrics metrics(font());
+    const std::u32string text = m_caption.toStdU32String();
+    const auto advance = [&metrics](char32_t c) { return metrics.horizontalAdvance(QString::fromUcs4(&c, 1)); };
+    QList<ShownLine> shown;
+    int top = 0;
+    for (const CaptionLine &line : layoutCaption(text, width(), m_alignment, advance)) {
+        const int baseline = top + metrics.ascent();
+        // A line whose baseline falls below the box does not show at all; one that shows is clipped.
+        if (baseline > height())
+            break;
+        shown.append({QString::fromStdU32String(text.substr(line.start, line.length)), line.x, baseline});
+        top += metrics.height();
+    }
+    return shown;
+}
+
+void CaptionLabel::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (const ShownLine &line : shownLines())
+        painter.drawText(line.x, line.baseline, line.text);
+}
+
+} // namespace vantric

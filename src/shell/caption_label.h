@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/window_description.h"
+
+#include <QWidget>
+
+namespace vantric {
+
+// An opaque box whose caption starts at its top edge, broken into lines by layoutCaption.
+class CaptionLabel : public QWidget {
+public:
+    CaptionLabel(const Label &label, QWidget *parent);
+
+    struct ShownLine {
+        QString text;
+        int x = 0;        // left end, kept spaces included
+        int baseline = 0; // from the box's top edge
+    };
+
+    QString caption() const { return m_caption; }
+    Alignment alignment() const { return m_alignment; }
+    // The caption's lines as they are drawn; lines below the box are left out.
+    QList<ShownLine> shownLines() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_caption;
+    Alignment m_alignment;
+};
+
+} // namespace vantric

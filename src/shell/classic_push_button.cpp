@@ -1,0 +1,17 @@
+#include "shell/classic_push_button.h"
+
+#include <QKeyEvent>
+
+namespace vantric {
+
+void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+} // namespace vantric

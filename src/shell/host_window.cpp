@@ -1,0 +1,35 @@
+#include "shell/host_window.h"
+
+#include <QCloseEvent>
+#include <QStatusBar>
+
+namespace vantric {
+
+HostWindow::HostWindow(std::function<void()> onCloseCommand, QWidget *parent)
+    : QWidget(parent), m_onCloseCommand(std::move(onCloseCommand)) {
+}
+
+void HostWindow::dockStatusBar(QStatusBar *bar, int height) {
+    m_statusBar = bar;
+    m_statusBarHeight = height;
+    placeStatusBar();
+}
+
+void HostWindow::closeEvent(QCloseEvent *event) {
+    // The window never closes itself: the host decides, and unloads it.
+    event->ignore();
+    if (m_onCloseCommand)
+        m_onCloseCommand();
+}
+
+void HostWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeStatusBar();
+}
+
+void HostWindow::placeStatusBar() {
+    if (m_statusBar)
+        m_statusBar->setGeometry(0, height() - m_statusBarHeight, width(), m_statusBarHeight);
+}
+
+} // namespace vantric

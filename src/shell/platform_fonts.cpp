@@ -1,0 +1,50 @@
+#include "shell/platform_fonts.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+
+#include <cmath>
+
+namespace vantric {
+namespace {
+
+constexpr double kLogicalDpi = 96.0;
+// The bitmap face has one strike, 13 pixels high, which is what 8.25 pt asks for at 96 dpi.
+constexpr int kBitmapStrikeEm = 11;
+// The serif stand-in is a little wider than the face the captions were written for: narrowing it
+// keeps "Unnilquadium" inside its 65-pixel button.
+constexpr int kSerifStretch = 92;
+
+int pixelSize(double points) {
+    return static_cast<int>(std::lround(points * kLogicalDpi / 72.0));
+}
+
+} // namespace
+
+FontSpec defaultFont() {
+    return {"MS Sans Serif", 8.25};
+}
+
+void installPlatformFonts() {
+    QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files);
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Lucida Sans Unicode"), QStringLiteral("DejaVu Sans"));
+}
+
+QFont platformFont(const FontSpec &spec) {
+    const int pixels = pixelSize(spec.points);
+    QFont font(QString::fromStdString(spec.face));
+    if (spec.face == "MS Sans Serif" && pixels != kBitmapStrikeEm)
+        font.setFamily(QStringLiteral("Liberation Sans")); // no strike at this size: the closest outline face
+    if (spec.face == "MS Serif")
+        font.setStretch(kSerifStretch);
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+} // namespace vantric

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/window_description.h"
+
+#include <QFont>
+
+namespace vantric {
+
+// Every window's font unless a control names its own.
+FontSpec defaultFont();
+
+// Registers the faces carried in the program and maps the named faces onto them.
+void installPlatformFonts();
+
+// The Qt font that shows a named face at a size in points, at 96 logical dots per inch.
+QFont platformFont(const FontSpec &spec);
+
+} // namespace vantric

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QApplication>
+
+namespace vantric {
+
+// The program's QApplication: it takes no arguments, so Qt's own options cannot change its windows.
+class ProgramApplication : public QApplication {
+public:
+    ProgramApplication();
+};
+
+// The look every window is drawn in, the same on every desktop: fonts, style and colours.
+void installProgramLook();
+
+} // namespace vantric

@@ -1,0 +1,126 @@
+#include "shell/window_builder.h"
+
+#include "shell/caption_label.h"
+#include "shell/classic_push_button.h"
+#include "shell/frame_box.h"
+#include "shell/host_window.h"
+#include "shell/line_control.h"
+#include "shell/picture_box.h"
+#include "shell/platform_fonts.h"
+#include "shell/qt_geometry.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <map>
+
+namespace vantric {
+namespace {
+
+struct Builder {
+    const WindowDescription &description;
+    const WindowCallbacks &callbacks;
+    HostWindow *window;
+    std::multimap<int, QWidget *> tabStops;
+
+    const ClickBinding *bindingFor(const std::string &control) const {
+        const auto &bindings = description.bindings;
+        const auto found = std::find_if(bindings.begin(), bindings.end(),
+                                        [&](const ClickBinding &binding) { return binding.control == control; });
+        return found == bindings.end() ? nullptr : &*found;
+    }
+
+    QWidget *make(const std::string &name, const PushButton &button, QWidget *parent) {
+        auto *widget = new ClassicPushButton(QString::fromStdString(button.caption), parent);
+        widget->setGeometry(toPixels(button.rect));
+        widget->setFont(platformFont(button.font.value_or(defaultFont())));
+        if (button.backColour) {
+            QPalette colours = widget->palette();
+            colours.setColor(QPalette::Button, toQColor(*button.backColour));
+            widget->setPalette(colours);
+        }
+        widget->setAutoDefault(false);
+        if (const ClickBinding *binding = bindingFor(name)) {
+            QObject::connect(widget, &QPushButton::clicked, widget,
+                             [click = callbacks.click, binding = *binding] { click(binding); });
+        }
+        tabStops.emplace(button.tabIndex, widget);
+        return widget;
+    }
+
+    QWidget *make(const std::string &, const Label &label, QWidget *parent) { return new CaptionLabel(label, parent); }
+
+    QWidget *make(const std::string &, const Line &line, QWidget *parent) { return new LineControl(line, parent); }
+
+    QWidget *make(const std::string &, const PictureBox &box, QWidget *parent) {
+        auto *widget = new PictureBoxWidget(box, parent);
+        tabStops.emplace(box.tabIndex, widget);
+        return widget;
+    }
+
+    QWidget *make(const std::string &, const StatusBar &bar, QWidget *parent) {
+        auto *widget = new QStatusBar(parent);
+        widget->setSizeGripEnabled(false);
+        widget->setFocusPolicy(Qt::NoFocus);
+        auto *panel = new QLabel(QString::fromStdString(bar.panelText), widget);
+        panel->setMinimumWidth(toPixels(bar.panelWidthTwips));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        widget->addWidget(panel);
+        window->dockStatusBar(widget, toPixels(bar.heightTwips));
+        return widget;
+    }
+
+    QWidget *make(const std::string &, const GroupFrame &frame, QWidget *parent) {
+        auto *widget = new FrameBox(frame, parent);
+        makeAll(frame.controls, widget);
+        return widget;
+    }
+
+    void makeAll(const std::vector<Control> &controls, QWidget *parent) {
+        for (const Control &control : controls) {
+            QWidget *widget =
+                std::visit([&](const auto &kind) { return make(control.name, kind, parent); }, control.kind);
+            widget->setObjectName(QString::fromStdString(control.name));
+            // Each control goes beneath those listed before it.
+            widget->lower();
+        }
+    }
+
+    void chainTabOrder() {
+        QWidget *previous = nullptr;
+        for (const auto &[index, widget] : tabStops) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            else
+                window->setFirstFocus(widget);
+            previous = widget;
+        }
+    }
+};
+
+} // namespace
+
+HostWindow *buildWindow(const WindowDescription &description, WindowCallbacks callbacks) {
+    auto *window = new HostWindow(callbacks.closeCommand);
+    window->setObjectName(QString::fromStdString(description.name));
+    window->setWindowTitle(QString::fromStdString(description.title));
+    window->setFont(platformFont(defaultFont()));
+    if (!description.icon.empty())
+        window->setWindowIcon(QIcon(QString::fromStdString(description.icon)));
+    const QSize client(toPixels(description.clientWidthTwips), toPixels(description.clientHeightTwips));
+    if (description.frame == FrameStyle::FixedDialog) {
+        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint);
+        window->setFixedSize(client);
+    } else {
+        window->resize(client);
+    }
+    Builder builder{description, callbacks, window, {}};
+    builder.makeAll(description.controls, window);
+    builder.chainTabOrder();
+    return window;
+}
+
+} // namespace vantric

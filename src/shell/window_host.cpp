@@ -1,0 +1,208 @@
+#include "shell/window_host.h"
+
+#include "shell/exact_title.h"
+#include "shell/host_window.h"
+#include "shell/program_identity.h"
+#include "shell/qt_geometry.h"
+#include "shell/window_builder.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace vantric {
+namespace {
+
+constexpr int kFailureExitStatus = 1;
+constexpr int kWindowNotDescribed = 1001;
+
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+
+void place(HostWindow &window, const WindowDescription &description) {
+    const QSize client(toPixels(description.clientWidthTwips), toPixels(description.clientHeightTwips));
+    QPoint topLeft;
+    if (const auto *at = std::get_if<ClientAreaAt>(&description.placement)) {
+        topLeft = QPoint(toPixels(at->leftTwips), toPixels(at->topTwips));
+    } else {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        topLeft =
+            screen.topLeft() + QPoint((screen.width() - client.width()) / 2, (screen.height() - client.height()) / 2);
+    }
+    window.setGeometry(QRect(topLeft, client));
+}
+
+} // namespace
+
+WindowHost::WindowHost(WindowRegistry registry) : m_registry(std::move(registry)), m_reporter(showFailureReport) {
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+WindowHost::~WindowHost() {
+    releaseAll();
+}
+
+int WindowHost::Run() {
+    Status shown = Show(WindowFor(m_registry.startupWindow), 0, nullptr);
+    if (!shown)
+        fail(shown.failure());
+    if (!m_ended) {
+        m_running = true;
+        QApplication::exec();
+        m_running = false;
+    }
+    // Windows unloaded during the last handler are still waiting to be deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseAll();
+    return m_exitStatus;
+}
+
+WindowInstance &WindowHost::WindowFor(std::string_view name) {
+    auto found = m_instances.find(name);
+    if (found == m_instances.end())
+        found = m_instances
+                    .emplace(std::string(name), std::unique_ptr<WindowInstance>(new WindowInstance(std::string(name))))
+                    .first;
+    return *found->second;
+}
+
+Status WindowHost::Show(WindowInstance &window, int modal, WindowInstance *owner) {
+    if (m_ended)
+        return Failure{kFailureExitStatus, "The program is ending."};
+    if (auto fault = injectedFault(WindowingOperation::Show, window))
+        return *fault;
+    if (!window.isLoaded()) {
+        if (Status loaded = load(window, owner); !loaded)
+            return loaded;
+    }
+    HostWindow *widget = window.window();
+    if (modal == 1)
+        widget->setWindowModality(Qt::ApplicationModal);
+    showExactTitle(*widget);
+    widget->activateWindow();
+    if (QWidget *first = widget->firstFocus())
+        first->setFocus(Qt::ActiveWindowFocusReason);
+    if (modal != 1)
+        return Status::success();
+
+    QEventLoop loop;
+    window.m_modalLoop = &loop;
+    if (window.isLoaded())
+        loop.exec();
+    window.m_modalLoop = nullptr;
+    if (m_failed)
+        return Failure{kFailureExitStatus, "The program is ending."};
+    if (owner && owner->isLoaded())
+        owner->window()->activateWindow();
+    return Status::success();
+}
+
+Status WindowHost::Unload(WindowInstance &window) {
+    if (auto fault = injectedFault(WindowingOperation::Unload, window))
+        return *fault;
+    if (!window.isLoaded())
+        return Status::success();
+    HostWindow *widget = window.window();
+    window.m_window = nullptr;
+    widget->hide();
+    // The handler that asked for this may still be running inside one of the window's buttons.
+    widget->deleteLater();
+    if (window.m_modalLoop)
+        window.m_modalLoop->quit();
+    if (loadedCount() == 0)
+        end(0);
+    return Status::success();
+}
+
+const WindowInstance *WindowHost::find(std::string_view name) const {
+    const auto found = m_instances.find(name);
+    return found == m_instances.end() ? nullptr : found->second.get();
+}
+
+int WindowHost::loadedCount() const {
+    return static_cast<int>(std::count_if(m_instances.begin(), m_instances.end(),
+                                          [](const auto &entry) { return entry.second->isLoaded(); }));
+}
+
+void WindowHost::dispatch(WindowInstance &window, const ClickBinding &binding) {
+    if (m_ended)
+        return;
+    const Status status =
+        std::visit(Overloaded{[&](const OpenWindow &open) { return Show(WindowFor(open.target), 1, &window); },
+                              [&](const UnloadOwnWindow &) { return Unload(window); }},
+                   binding.action);
+    if (!status)
+        fail(status.failure());
+}
+
+void WindowHost::closeCommand(WindowInstance &window) {
+    if (m_ended)
+        return;
+    if (Status status = Unload(window); !status)
+        fail(status.failure());
+}
+
+Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {
+    if (auto fault = injectedFault(WindowingOperation::Build, window))
+        return *fault;
+    const std::optional<WindowDescription> description = m_registry.describe(window.name());
+    if (!description)
+        return Failure{kWindowNotDescribed, "No window is described under the name \"" + window.name() + "\"."};
+    WindowInstance *self = &window;
+    HostWindow *widget =
+        buildWindow(*description, {[this, self] { closeCommand(*self); },
+                                   [this, self](const ClickBinding &binding) { dispatch(*self, binding); }});
+    if (owner && owner->isLoaded())
+        widget->setParent(owner->window(), widget->windowFlags());
+    place(*widget, *description);
+    window.m_window = widget;
+    return Status::success();
+}
+
+std::optional<Failure> WindowHost::injectedFault(WindowingOperation operation, const WindowInstance &window) const {
+    if (!m_faults)
+        return std::nullopt;
+    return m_faults(operation, window.name());
+}
+
+void WindowHost::fail(const Failure &failure) {
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_reporter(failure);
+    end(kFailureExitStatus);
+    for (auto &[name, instance] : m_instances)
+        if (instance->m_modalLoop)
+            instance->m_modalLoop->quit();
+}
+
+void WindowHost::end(int exitStatus) {
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_exitStatus = exitStatus;
+    if (m_running)
+        QCoreApplication::exit(exitStatus);
+}
+
+void WindowHost::releaseAll() {
+    // Owned windows go with their owner, so take the owned ones first.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto &[name, instance] : m_instances) {
+            HostWindow *widget = instance->window();
+            if (widget && (pass == 1 || widget->parentWidget())) {
+                instance->m_window = nullptr;
+                delete widget;
+            }
+        }
+}
+
+void showFailureReport(const Failure &failure) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramTitle),
+                    QStringLiteral("Error %1: %2").arg(failure.number).arg(QString::fromStdString(failure.description)),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("FailureReport"));
+    box.exec();
+}
+
+} // namespace vantric

@@ -1,0 +1,288 @@
+// Checks the two pictures carried in the program: the title banner and the
+// chart window's icon.
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const char *const bannerPath = ":/resources/banner.jpg";
+const char *const iconPath = ":/resources/gold_tile.ico";
+
+constexpr int bannerWidth = 582;
+constexpr int bannerHeight = 100;
+
+constexpr int iconFileSize = 766;
+constexpr int iconSide = 32;
+constexpr int infoHeaderOffset = 6 + 16;
+constexpr int paletteOffset = infoHeaderOffset + 40;
+constexpr int colourBitmapOffset = paletteOffset + 16 * 4;
+constexpr int maskOffset = colourBitmapOffset + iconSide * iconSide / 2;
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+
+constexpr std::array<Rgb, 16> standardPalette{{
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
+}};
+
+constexpr int blackIndex = 0;
+constexpr int oliveIndex = 3;
+constexpr int yellowIndex = 11;
+
+QByteArray readResource(const char *path) {
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+unsigned byteAt(const QByteArray &data, int offset) {
+    return static_cast<unsigned char>(data.at(offset));
+}
+
+unsigned le16(const QByteArray &data, int offset) {
+    return byteAt(data, offset) | (byteAt(data, offset + 1) << 8);
+}
+
+unsigned le32(const QByteArray &data, int offset) {
+    return le16(data, offset) | (le16(data, offset + 2) << 16);
+}
+
+unsigned be16(const QByteArray &data, int offset) {
+    return (byteAt(data, offset) << 8) | byteAt(data, offset + 1);
+}
+
+// Palette index of a pixel of the icon's colour bitmap, counted from the top
+// left corner; the bitmap is stored bottom row first, two pixels a byte.
+int iconPixel(const QByteArray &data, int x, int y) {
+    const int rowStart = colourBitmapOffset + (iconSide - 1 - y) * (iconSide / 2);
+    const unsigned pair = byteAt(data, rowStart + x / 2);
+    return static_cast<int>(x % 2 == 0 ? pair >> 4 : pair & 0x0fu);
+}
+
+bool isLightGrey(QRgb pixel) {
+    const int r = qRed(pixel);
+    const int g = qGreen(pixel);
+    const int b = qBlue(pixel);
+    return std::abs(r - 192) <= 14 && std::abs(g - 192) <= 14 && std::abs(b - 192) <= 14 && std::abs(r - g) <= 6 &&
+           std::abs(g - b) <= 6;
+}
+
+bool isOrangeGold(QRgb pixel) {
+    return qRed(pixel) >= 200 && qGreen(pixel) >= 100 && qGreen(pixel) <= 190 && qBlue(pixel) <= 90;
+}
+
+bool isBrightYellow(QRgb pixel) {
+    return qRed(pixel) >= 235 && qGreen(pixel) >= 215 && qBlue(pixel) <= 170;
+}
+
+int countPixels(const QImage &image, int top, int bottom, bool (*test)(QRgb)) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y)))
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class ResourceImagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bannerIsJfifJpegOf582By100In24BitColour();
+    void bannerCornersAreLightGrey();
+    void bannerLettersAreGoldAboveAndYellowBelow();
+
+    void iconFileIs766Bytes();
+    void iconHeaderDescribesOne32By32SixteenColourImage();
+    void iconPaletteIsTheStandardSixteenColours();
+    void iconHasNoTransparentPixels();
+    void iconShowsTheGoldTile();
+    void iconLoadsAsA32By32Picture();
+};
+
+void ResourceImagesTest::bannerIsJfifJpegOf582By100In24BitColour() {
+    const QByteArray data = readResource(bannerPath);
+    QVERIFY(data.size() > 4);
+    QCOMPARE(be16(data, 0), 0xffd8u);
+    QVERIFY(data.mid(0, 32).contains(QByteArrayLiteral("JFIF")));
+
+    // Walk the markers up to the frame header.
+    int offset = 2;
+    bool frameFound = false;
+    while (offset + 4 <= data.size()) {
+        QCOMPARE(byteAt(data, offset), 0xffu);
+        const unsigned marker = byteAt(data, offset + 1);
+        const int length = static_cast<int>(be16(data, offset + 2));
+        if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2) {
+            QVERIFY(offset + 2 + length <= data.size());
+            QCOMPARE(byteAt(data, offset + 4), 8u); // bits per sample
+            QCOMPARE(be16(data, offset + 5), unsigned(bannerHeight));
+            QCOMPARE(be16(data, offset + 7), unsigned(bannerWidth));
+            QCOMPARE(byteAt(data, offset + 9), 3u); // colour components
+            frameFound = true;
+            break;
+        }
+        offset += 2 + length;
+    }
+    QVERIFY(frameFound);
+
+    QImage image;
+    QVERIFY(image.loadFromData(data, "JPG"));
+    QCOMPARE(image.size(), QSize(bannerWidth, bannerHeight));
+    QVERIFY(!image.isGrayscale());
+}
+
+void ResourceImagesTest::bannerCornersAreLightGrey() {
+    QImage image;
+    QVERIFY(image.load(QString::fromLatin1(bannerPath)));
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (const QPoint &corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom), QPoint(2, 2),
+                                 QPoint(right - 2, 2), QPoint(2, bottom - 2), QPoint(right - 2, bottom - 2)}) {
+        const QRgb pixel = image.pixel(corner);
+        QVERIFY2(
+            isLightGrey(pixel),
+            qPrintable(QStringLiteral("(%1, %2) is %3").arg(corner.x()).arg(corner.y()).arg(QColor(pixel).name())));
+    }
+}
+
+void ResourceImagesTest::bannerLettersAreGoldAboveAndYellowBelow() {
+    QImage image;
+    QVERIFY(image.load(QString::fromLatin1(bannerPath)));
+    const int middle = image.height() / 2;
+
+    const int goldAbove = countPixels(image, 0, middle, isOrangeGold);
+    const int goldBelow = countPixels(image, middle, image.height(), isOrangeGold);
+    const int yellowAbove = countPixels(image, 0, middle, isBrightYellow);
+    const int yellowBelow = countPixels(image, middle, image.height(), isBrightYellow);
+
+    QVERIFY2(goldAbove > 3000, qPrintable(QString::number(goldAbove)));
+    QVERIFY2(yellowBelow > 3000, qPrintable(QString::number(yellowBelow)));
+    QVERIFY(goldAbove > 2 * goldBelow);
+    QVERIFY(yellowBelow > 2 * yellowAbove);
+}
+
+void ResourceImagesTest::iconFileIs766Bytes() {
+    QCOMPARE(readResource(iconPath).size(), qsizetype(iconFileSize));
+}
+
+void ResourceImagesTest::iconHeaderDescribesOne32By32SixteenColourImage() {
+    const QByteArray data = readResource(iconPath);
+    QCOMPARE(data.size(), qsizetype(iconFileSize));
+
+    // Icon directory.
+    QCOMPARE(le16(data, 0), 0u);
+    QCOMPARE(le16(data, 2), 1u);
+    QCOMPARE(le16(data, 4), 1u);
+
+    // The one directory entry.
+    QCOMPARE(byteAt(data, 6), 32u);
+    QCOMPARE(byteAt(data, 7), 32u);
+    QCOMPARE(byteAt(data, 8), 16u);
+    QCOMPARE(le16(data, 12), 4u);
+    QCOMPARE(le32(data, 14), unsigned(iconFileSize - infoHeaderOffset));
+    QCOMPARE(le32(data, 18), unsigned(infoHeaderOffset));
+
+    // Bitmap header: the height counts the colour bitmap and the mask.
+    QCOMPARE(le32(data, infoHeaderOffset), 40u);
+    QCOMPARE(le32(data, infoHeaderOffset + 4), 32u);
+    QCOMPARE(le32(data, infoHeaderOffset + 8), 64u);
+    QCOMPARE(le16(data, infoHeaderOffset + 12), 1u);
+    QCOMPARE(le16(data, infoHeaderOffset + 14), 4u);
+    QCOMPARE(le32(data, infoHeaderOffset + 16), 0u);
+    QCOMPARE(le32(data, infoHeaderOffset + 20), 640u);
+}
+
+void ResourceImagesTest::iconPaletteIsTheStandardSixteenColours() {
+    const QByteArray data = readResource(iconPath);
+    QCOMPARE(data.size(), qsizetype(iconFileSize));
+    for (int i = 0; i < 16; ++i) {
+        const int entry = paletteOffset + i * 4;
+        QCOMPARE(int(byteAt(data, entry)), standardPalette[i].blue);
+        QCOMPARE(int(byteAt(data, entry + 1)), standardPalette[i].green);
+        QCOMPARE(int(byteAt(data, entry + 2)), standardPalette[i].red);
+        QCOMPARE(byteAt(data, entry + 3), 0u);
+    }
+}
+
+void ResourceImagesTest::iconHasNoTransparentPixels() {
+    const QByteArray data = readResource(iconPath);
+    QCOMPARE(data.size(), qsizetype(iconFileSize));
+    QCOMPARE(iconFileSize - maskOffset, 128);
+    for (int i = maskOffset; i < iconFileSize; ++i)
+        QCOMPARE(byteAt(data, i), 0u);
+}
+
+void ResourceImagesTest::iconShowsTheGoldTile() {
+    const QByteArray data = readResource(iconPath);
+    QCOMPARE(data.size(), qsizetype(iconFileSize));
+
+    // Yellow field between the name and the symbol, and right of the symbol.
+    QCOMPARE(iconPixel(data, 20, 7), yellowIndex);
+    QCOMPARE(iconPixel(data, 29, 15), yellowIndex);
+
+    // Rule from the name to the right edge, and down the left edge.
+    QCOMPARE(iconPixel(data, 31, 3), blackIndex);
+    QCOMPARE(iconPixel(data, 0, 15), blackIndex);
+
+    // Rule across the full width.
+    for (int x = 0; x < iconSide; ++x)
+        QCOMPARE(iconPixel(data, x, 23), blackIndex);
+
+    // Olive band at the bottom, around the number.
+    QCOMPARE(iconPixel(data, 0, 31), oliveIndex);
+    QCOMPARE(iconPixel(data, 31, 31), oliveIndex);
+    QCOMPARE(iconPixel(data, 1, 27), oliveIndex);
+    QCOMPARE(iconPixel(data, 30, 27), oliveIndex);
+
+    // Something black is written in the band.
+    int inkInBand = 0;
+    for (int y = 24; y < iconSide; ++y)
+        for (int x = 0; x < iconSide; ++x)
+            if (iconPixel(data, x, y) == blackIndex)
+                ++inkInBand;
+    QVERIFY(inkInBand > 20);
+}
+
+void ResourceImagesTest::iconLoadsAsA32By32Picture() {
+    QImage image;
+    QVERIFY(image.load(QString::fromLatin1(iconPath), "ICO"));
+    QCOMPARE(image.size(), QSize(iconSide, iconSide));
+    QCOMPARE(image.pixel(20, 7) & 0xffffffu, qRgb(255, 255, 0) & 0xffffffu);
+    QCOMPARE(image.pixel(0, 31) & 0xffffffu, qRgb(128, 128, 0) & 0xffffffu);
+    QCOMPARE(image.pixel(16, 23) & 0xffffffu, qRgb(0, 0, 0) & 0xffffffu);
+    QCOMPARE(qAlpha(image.pixel(20, 7)), 255);
+}
+
+QTEST_MAIN(ResourceImagesTest)
+#include "resource_images_test.moc"

@@ -1,0 +1,344 @@
+#include "catalogue/element_catalogue.h"
+#include "sheets/element_sheet.h"
+#include "sheets/example_sheet.h"
+#include "sheets/sheet_layout.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace vantric;
+
+Q_DECLARE_METATYPE(vantric::TwipRect)
+
+namespace {
+
+QString show(const TwipRect &rect) {
+    return QStringLiteral("%1, %2, %3, %4").arg(rect.left).arg(rect.top).arg(rect.width).arg(rect.height);
+}
+
+const Control &control(const std::vector<Control> &controls, std::string_view name) {
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [name](const Control &candidate) { return candidate.name == name; });
+    if (found == controls.end())
+        qFatal("no control named %s", std::string(name).c_str());
+    return *found;
+}
+
+const GroupFrame &frameOf(const WindowDescription &sheet) {
+    return std::get<GroupFrame>(control(sheet.controls, "ElementName").kind);
+}
+
+const Label &frameLabel(const WindowDescription &sheet, std::string_view name) {
+    return std::get<Label>(control(frameOf(sheet).controls, name).kind);
+}
+
+std::vector<std::string> namesOf(const std::vector<Control> &controls) {
+    std::vector<std::string> names;
+    for (const Control &each : controls)
+        names.push_back(each.name);
+    return names;
+}
+
+} // namespace
+
+class SheetLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sizesBoxesByNumber_data();
+    void sizesBoxesByNumber();
+    void widensTheBadgeForThreeDigits_data();
+    void widensTheBadgeForThreeDigits();
+    void addsTheFootnoteBelowTheFrame_data();
+    void addsTheFootnoteBelowTheFrame();
+    void givesHydrogenAndHeliumTheirOwnBoxes();
+    void fillsTheTinSheetFromItsRecord();
+    void titlesSheets_data();
+    void titlesSheets();
+    void stacksAndTabsTheTemplate();
+    void describesTheExampleOverTheTemplate();
+};
+
+void SheetLayoutTest::sizesBoxesByNumber_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<TwipRect>("discoverer");
+    QTest::addColumn<int>("countryWidth");
+    QTest::addColumn<int>("symbolHeight");
+    // The first and last number of every row of the table, where an off-by-one would show.
+    const struct {
+        int first, last, width, height, country, symbol;
+    } rows[] = {{3, 7, 2175, 375, 2175, 615},   {8, 10, 2055, 375, 2175, 615},   {11, 11, 2055, 255, 1335, 615},
+                {12, 17, 2055, 255, 1335, 735}, {18, 65, 2055, 375, 1335, 735},  {66, 71, 2175, 375, 2175, 615},
+                {72, 73, 2055, 375, 1335, 735}, {74, 74, 2175, 375, 1335, 735},  {75, 88, 2175, 375, 2175, 735},
+                {89, 90, 2055, 375, 1335, 735}, {91, 103, 2055, 375, 2175, 735}, {104, 112, 2175, 375, 2175, 735}};
+    for (const auto &row : rows)
+        for (int number : {row.first, row.last})
+            QTest::addRow("number %d", number)
+                << number << TwipRect{1320, 1560, row.width, row.height} << row.country << row.symbol;
+}
+
+void SheetLayoutTest::sizesBoxesByNumber() {
+    QFETCH(int, number);
+    QFETCH(TwipRect, discoverer);
+    QFETCH(int, countryWidth);
+    QFETCH(int, symbolHeight);
+    const SheetLayout layout = sheetLayout(number, false);
+    QCOMPARE(show(layout.discoverer), show(discoverer));
+    QCOMPARE(show(layout.country), show({1320, 1920, countryWidth, 255}));
+    QCOMPARE(show(layout.symbol), show({120, 360, 3375, symbolHeight}));
+    QCOMPARE(show(layout.weight), show({120, 1080, 3375, 375}));
+    QCOMPARE(layout.symbolAlignment, Alignment::Centre);
+}
+
+void SheetLayoutTest::widensTheBadgeForThreeDigits_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<TwipRect>("badge");
+    QTest::newRow("one digit") << 1 << TwipRect{3120, 240, 375, 375};
+    QTest::newRow("99, the last narrow badge") << 99 << TwipRect{3120, 240, 375, 375};
+    QTest::newRow("100, the first wide badge") << 100 << TwipRect{3000, 240, 495, 375};
+    QTest::newRow("112") << 112 << TwipRect{3000, 240, 495, 375};
+}
+
+void SheetLayoutTest::widensTheBadgeForThreeDigits() {
+    QFETCH(int, number);
+    QFETCH(TwipRect, badge);
+    QCOMPARE(show(sheetLayout(number, false).badge), show(badge));
+}
+
+void SheetLayoutTest::addsTheFootnoteBelowTheFrame_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<int>("buttonTop");
+    QTest::addColumn<QString>("footnote");
+    QTest::newRow("103 has none") << 103 << 3255 << 2760 << QString();
+    QTest::newRow("104") << 104 << 3765 << 3240 << QStringLiteral("120, 2760, 1215, 495");
+    QTest::newRow("105") << 105 << 3765 << 3240 << QStringLiteral("120, 2760, 1215, 495");
+    QTest::newRow("106") << 106 << 3765 << 3240 << QStringLiteral("120, 2760, 1455, 615");
+    QTest::newRow("107") << 107 << 3765 << 3240 << QStringLiteral("120, 2760, 1335, 615");
+    QTest::newRow("108") << 108 << 3765 << 3240 << QStringLiteral("120, 2760, 1335, 615");
+    QTest::newRow("109") << 109 << 3765 << 3240 << QStringLiteral("120, 2760, 1455, 615");
+    QTest::newRow("110") << 110 << 3765 << 3240 << QStringLiteral("120, 2760, 1455, 495");
+    QTest::newRow("111 has none") << 111 << 3255 << 2760 << QString();
+    QTest::newRow("112 has none") << 112 << 3255 << 2760 << QString();
+}
+
+void SheetLayoutTest::addsTheFootnoteBelowTheFrame() {
+    QFETCH(int, number);
+    QFETCH(int, clientHeight);
+    QFETCH(int, buttonTop);
+    QFETCH(QString, footnote);
+    const WindowDescription sheet = describeElementSheet(*ElementCatalogue::byNumber(number));
+    QCOMPARE(sheet.clientWidthTwips, 3855);
+    QCOMPARE(sheet.clientHeightTwips, clientHeight);
+    const auto &button = std::get<PushButton>(control(sheet.controls, "Command1").kind);
+    QCOMPARE(show(button.rect), show({1200, buttonTop, 1335, 495}));
+    const auto hasFootnote = std::any_of(sheet.controls.begin(), sheet.controls.end(),
+                                         [](const Control &each) { return each.name == "Label2"; });
+    QCOMPARE(hasFootnote, !footnote.isEmpty());
+    if (hasFootnote) {
+        const auto &label = std::get<Label>(control(sheet.controls, "Label2").kind);
+        QCOMPARE(show(label.rect), footnote);
+        QCOMPARE(label.caption, std::string(ElementCatalogue::byNumber(number)->alsoKnownAs));
+        QCOMPARE(label.alignment, Alignment::Left);
+    }
+    // Nothing inside the frame moves for a footnote.
+    QCOMPARE(show(std::get<GroupFrame>(control(sheet.controls, "ElementName").kind).rect),
+             QStringLiteral("120, 120, 3615, 2535"));
+}
+
+void SheetLayoutTest::givesHydrogenAndHeliumTheirOwnBoxes() {
+    const SheetLayout hydrogen = sheetLayout(1, false);
+    QCOMPARE(show(hydrogen.symbol), QStringLiteral("1560, 360, 375, 615"));
+    QCOMPARE(show(hydrogen.weight), QStringLiteral("1200, 1080, 1095, 375"));
+    QCOMPARE(hydrogen.symbolAlignment, Alignment::Left);
+    QCOMPARE(hydrogen.weightAlignment, Alignment::Left);
+    QCOMPARE(show(hydrogen.discoverer), QStringLiteral("1320, 1560, 2055, 255"));
+    QCOMPARE(show(hydrogen.country), QStringLiteral("1320, 1920, 1335, 255"));
+
+    const SheetLayout helium = sheetLayout(2, false);
+    QCOMPARE(show(helium.symbol), QStringLiteral("1320, 360, 735, 615"));
+    QCOMPARE(show(helium.weight), QStringLiteral("1200, 1080, 1095, 375"));
+    QCOMPARE(helium.symbolAlignment, Alignment::Left);
+    QCOMPARE(show(helium.discoverer), QStringLiteral("1320, 1560, 2175, 375"));
+    QCOMPARE(show(helium.country), QStringLiteral("1320, 1920, 2175, 255"));
+
+    const SheetLayout lithium = sheetLayout(3, false);
+    QCOMPARE(lithium.symbolAlignment, Alignment::Centre);
+    QCOMPARE(lithium.weightAlignment, Alignment::Centre);
+}
+
+void SheetLayoutTest::fillsTheTinSheetFromItsRecord() {
+    const WindowDescription tin = describeElementSheet(*ElementCatalogue::byNumber(50));
+    QCOMPARE(tin.name, std::string("Tin"));
+    QCOMPARE(tin.title, std::string("Tin - Sn"));
+    QVERIFY(std::holds_alternative<CentredOnScreen>(tin.placement));
+    QVERIFY(tin.icon.empty());
+    QCOMPARE(frameOf(tin).caption, std::string("Tin"));
+    QVERIFY(frameOf(tin).font == (FontSpec{"MS Serif", 13.5}));
+    QCOMPARE(frameLabel(tin, "ElemSymbol").caption, std::string("Sn"));
+    QVERIFY(frameLabel(tin, "ElemSymbol").font == (FontSpec{"Lucida Sans Unicode", 26.25}));
+    const Label &badge = frameLabel(tin, "AtomicNumber");
+    QCOMPARE(badge.caption, std::string("50"));
+    QCOMPARE(badge.fill, std::optional<Rgb>(Rgb{0, 192, 0}));
+    QCOMPARE(badge.textColour, std::optional<Rgb>(Rgb{0, 0, 0}));
+    QCOMPARE(show(badge.rect), QStringLiteral("3120, 240, 375, 375"));
+    QVERIFY(badge.font == (FontSpec{"MS Sans Serif", 13.5}));
+    QCOMPARE(badge.alignment, Alignment::Centre);
+    QCOMPARE(frameLabel(tin, "AtomicWeight").caption, std::string("118.71"));
+    QCOMPARE(frameLabel(tin, "Label7").caption, std::string("Unknown"));
+    QCOMPARE(frameLabel(tin, "Label8").caption, std::string("Unknown"));
+    QCOMPARE(frameLabel(tin, "Label9").caption, std::string("Ancient"));
+    QCOMPARE(frameLabel(tin, "Label1").caption, std::string("Discovered By"));
+    QCOMPARE(frameLabel(tin, "Label3").caption, std::string("Country"));
+    QCOMPARE(frameLabel(tin, "Label6").caption, std::string("Year"));
+    QCOMPARE(std::get<PushButton>(control(tin.controls, "Command1").kind).caption, std::string("Back to Table"));
+    QCOMPARE(tin.bindings.size(), std::size_t{1});
+    QCOMPARE(tin.bindings[0].handler, std::string("Command1_Click"));
+    QVERIFY(std::holds_alternative<UnloadOwnWindow>(tin.bindings[0].action));
+
+    const WindowDescription antimony = describeElementSheet(*ElementCatalogue::byNumber(51));
+    QCOMPARE(frameLabel(antimony, "AtomicNumber").textColour, std::optional<Rgb>(Rgb{255, 255, 255}));
+    const WindowDescription francium = describeElementSheet(*ElementCatalogue::byNumber(87));
+    QCOMPARE(frameLabel(francium, "AtomicNumber").textColour, std::optional<Rgb>(Rgb{64, 0, 0}));
+}
+
+void SheetLayoutTest::titlesSheets_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("windowName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("frameCaption");
+    QTest::newRow("Tin") << 50 << "Tin"
+                         << "Tin - Sn"
+                         << "Tin";
+    QTest::newRow("Palladium keeps its old title") << 46 << "Palladium"
+                                                   << "Paladium - Pd"
+                                                   << "Palladium";
+    QTest::newRow("104 keeps its asterisk on the frame") << 104 << "Unnilquadrium"
+                                                         << "Unnilquadrium - Unq"
+                                                         << "Unnilquadrium *";
+    QTest::newRow("110") << 110 << "Unnunilium"
+                         << "Unnunilium - Uun"
+                         << "Unnunilium *";
+    QTest::newRow("Ununbium") << 112 << "Ununbium"
+                              << "Ununbium - Uub"
+                              << "Ununbium";
+    QTest::newRow("Phosphorous as written") << 15 << "Phosphorous"
+                                            << "Phosphorous - P"
+                                            << "Phosphorous";
+}
+
+void SheetLayoutTest::titlesSheets() {
+    QFETCH(int, number);
+    QFETCH(QString, windowName);
+    QFETCH(QString, title);
+    QFETCH(QString, frameCaption);
+    const WindowDescription sheet = describeElementSheet(*ElementCatalogue::byNumber(number));
+    QCOMPARE(QString::fromStdString(sheet.name), windowName);
+    QCOMPARE(QString::fromStdString(sheet.title), title);
+    QCOMPARE(QString::fromStdString(frameOf(sheet).caption), frameCaption);
+}
+
+void SheetLayoutTest::stacksAndTabsTheTemplate() {
+    const WindowDescription sheet = describeElementSheet(*ElementCatalogue::byNumber(104));
+    QCOMPARE(namesOf(sheet.controls), (std::vector<std::string>{"Command1", "ElementName", "Label2"}));
+    QCOMPARE(namesOf(frameOf(sheet).controls),
+             (std::vector<std::string>{"Line4", "Line3", "Line1", "Label9", "Label8", "Label7", "Label6", "Label3",
+                                       "Label1", "AtomicNumber", "AtomicWeight", "ElemSymbol"}));
+    const std::vector<std::pair<std::string, int>> tabs{{"ElemSymbol", 1}, {"AtomicWeight", 2}, {"AtomicNumber", 3},
+                                                        {"Label1", 4},     {"Label3", 5},       {"Label6", 6},
+                                                        {"Label7", 7},     {"Label8", 8},       {"Label9", 9}};
+    for (const auto &[name, index] : tabs)
+        QCOMPARE(frameLabel(sheet, name).tabIndex, index);
+    QCOMPARE(frameOf(sheet).tabIndex, 0);
+    QCOMPARE(std::get<PushButton>(control(sheet.controls, "Command1").kind).tabIndex, 10);
+    QCOMPARE(std::get<Label>(control(sheet.controls, "Label2").kind).tabIndex, 11);
+    const auto &rule = std::get<Line>(control(frameOf(sheet).controls, "Line1").kind);
+    QCOMPARE(rule.from, (TwipPoint{1200, 1560}));
+    QCOMPARE(rule.to, (TwipPoint{1200, 2400}));
+}
+
+void SheetLayoutTest::describesTheExampleOverTheTemplate() {
+    const WindowDescription example = describeExampleSheet();
+    QCOMPARE(example.name, std::string("Example"));
+    QCOMPARE(example.title, std::string("How to Use"));
+    QCOMPARE(example.clientWidthTwips, 3855);
+    QCOMPARE(example.clientHeightTwips, 3255);
+    QCOMPARE(std::get<PushButton>(control(example.controls, "Command1").kind).rect.top, 2760);
+    QCOMPARE(namesOf(example.controls), (std::vector<std::string>{"Command1", "ElementName"}));
+    QCOMPARE(frameOf(example).caption, std::string("Oxhimium"));
+    const Label &badge = frameLabel(example, "AtomicNumber");
+    QCOMPARE(badge.caption, std::string("112"));
+    QCOMPARE(badge.fill, std::optional<Rgb>(Rgb{192, 255, 255}));
+    QCOMPARE(badge.textColour, std::optional<Rgb>(Rgb{0, 0, 0}));
+    QCOMPARE(show(badge.rect), QStringLiteral("3000, 240, 495, 375"));
+    QCOMPARE(frameLabel(example, "ElemSymbol").caption, std::string("Oh"));
+    QCOMPARE(frameLabel(example, "AtomicWeight").caption, std::string("342.67"));
+    QCOMPARE(frameLabel(example, "Label7").caption, std::string("Name(s)"));
+    QCOMPARE(show(frameLabel(example, "Label7").rect), QStringLiteral("1320, 1560, 2175, 375"));
+    QCOMPARE(frameLabel(example, "Label8").caption, std::string("Country"));
+    QCOMPARE(show(frameLabel(example, "Label8").rect), QStringLiteral("1320, 1920, 2175, 255"));
+    QCOMPARE(frameLabel(example, "Label9").caption, std::string("Year"));
+
+    // The callouts lie above the sheet's own controls, in this order.
+    const std::vector<std::string> expected{
+        "Line37",  "Line36", "Line35",       "Line34",       "Line33",    "Line32", "Line31", "Line30", "Line29",
+        "Label10", "Line28", "Line27",       "Line26",       "Line25",    "Line24", "Line23", "Line22", "Label5",
+        "Line21",  "Line20", "Line19",       "Line18",       "Line17",    "Line16", "Line15", "Line14", "Line13",
+        "Label4",  "Line12", "Line11",       "Line10",       "Line9",     "Line8",  "Line7",  "Line6",  "Line5",
+        "Line2",   "Label2", "Line4",        "Line3",        "Line1",     "Label9", "Label8", "Label7", "Label6",
+        "Label3",  "Label1", "AtomicNumber", "AtomicWeight", "ElemSymbol"};
+    QCOMPARE(namesOf(frameOf(example).controls), expected);
+
+    const struct {
+        const char *name;
+        TwipRect rect;
+        const char *caption;
+        int tabIndex;
+    } labels[] = {{"Label10", {2400, 720, 615, 255}, "Symbol", 14},
+                  {"Label5", {120, 360, 1095, 255}, "Element Name", 13},
+                  {"Label4", {120, 1200, 975, 255}, "Atomic Mass", 12},
+                  {"Label2", {2880, 960, 615, 495}, "Atomic Number", 11}};
+    for (const auto &expectedLabel : labels) {
+        const Label &label = frameLabel(example, expectedLabel.name);
+        QCOMPARE(show(label.rect), show(expectedLabel.rect));
+        QCOMPARE(label.caption, std::string(expectedLabel.caption));
+        QCOMPARE(label.tabIndex, expectedLabel.tabIndex);
+        QCOMPARE(label.alignment, Alignment::Left);
+        QVERIFY(!label.fill && !label.font);
+    }
+
+    const struct {
+        const char *name;
+        TwipPoint from, to;
+    } lines[] = {{"Line37", {2400, 600}, {2520, 600}},   {"Line36", {2520, 720}, {2520, 600}},
+                 {"Line35", {3000, 960}, {3000, 720}},   {"Line34", {2400, 720}, {3000, 720}},
+                 {"Line33", {3000, 960}, {2400, 960}},   {"Line32", {1320, 360}, {2400, 360}},
+                 {"Line31", {2400, 960}, {2400, 360}},   {"Line30", {1320, 360}, {1320, 960}},
+                 {"Line29", {2400, 960}, {1320, 960}},   {"Line28", {120, 600}, {1200, 600}},
+                 {"Line27", {1200, 360}, {1200, 600}},   {"Line26", {120, 360}, {120, 600}},
+                 {"Line25", {1320, 360}, {1320, 0}},     {"Line24", {0, 360}, {0, 0}},
+                 {"Line23", {0, 0}, {1320, 0}},          {"Line22", {1320, 360}, {0, 360}},
+                 {"Line21", {1080, 1320}, {1320, 1320}}, {"Line20", {0, 1440}, {0, 1200}},
+                 {"Line19", {1080, 1200}, {1080, 1440}}, {"Line18", {1080, 1440}, {0, 1440}},
+                 {"Line17", {0, 1200}, {1080, 1200}},    {"Line16", {1320, 1080}, {2280, 1080}},
+                 {"Line15", {1320, 1440}, {2280, 1440}}, {"Line14", {2280, 1080}, {2280, 1440}},
+                 {"Line13", {1320, 1080}, {1320, 1440}}, {"Line12", {3000, 240}, {3480, 240}},
+                 {"Line11", {3480, 600}, {3480, 240}},   {"Line10", {3000, 600}, {3000, 240}},
+                 {"Line9", {3480, 1320}, {3480, 960}},   {"Line8", {2760, 1320}, {2760, 960}},
+                 {"Line7", {3480, 1320}, {2760, 1320}},  {"Line6", {3480, 960}, {2760, 960}},
+                 {"Line5", {3000, 600}, {3480, 600}},    {"Line2", {3120, 960}, {3240, 600}}};
+    int callouts = 0;
+    for (const auto &expectedLine : lines) {
+        const auto &line = std::get<Line>(control(frameOf(example).controls, expectedLine.name).kind);
+        QCOMPARE(line.from, expectedLine.from);
+        QCOMPARE(line.to, expectedLine.to);
+        QCOMPARE(line.widthPixels, 1);
+        QVERIFY(!line.colour);
+        ++callouts;
+    }
+    QCOMPARE(callouts + 4, 38);
+}
+
+QTEST_APPLESS_MAIN(SheetLayoutTest)
+#include "sheet_layout_test.moc"

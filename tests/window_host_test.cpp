@@ -1,0 +1,347 @@
+#include "shell/host_window.h"
+#include "shell/program_application.h"
+#include "shell/program_windows.h"
+#include "shell/window_host.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace vantric;
+
+Q_DECLARE_METATYPE(vantric::WindowingOperation)
+
+namespace {
+
+// The program's windows, with the chart shown as at start-up.
+struct RunningProgram {
+    WindowHost host{programWindows()};
+    std::vector<Failure> reports;
+
+    RunningProgram() {
+        host.setFailureReporter([this](const Failure &failure) { reports.push_back(failure); });
+    }
+
+    bool start() {
+        const Status shown = host.Show(host.WindowFor("Vantric"), 0, nullptr);
+        return shown.ok() && QTest::qWaitForWindowActive(chart());
+    }
+
+    HostWindow *chart() const { return host.find("Vantric")->window(); }
+
+    QPushButton *chartButton(const char *name) const { return chart()->findChild<QPushButton *>(name); }
+};
+
+// Clicks the way the windowing system does, so that a modal window can block it.
+void systemClick(QWidget *widget) {
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
+void systemKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+QWidget *modalWindow() {
+    return QApplication::activeModalWidget();
+}
+
+// Runs `inside` once the modal window that `open` leads to is up, closes it if still open, and returns whether
+// it ran. An access key presses its button a moment later, as a click that can be seen, hence the polling.
+bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside) {
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *window = modalWindow();
+        if (!window || ran)
+            return;
+        poll.stop();
+        ran = true;
+        if (QTest::qWaitForWindowExposed(window))
+            inside(window);
+        if (modalWindow() == window)
+            window->close();
+    });
+    poll.start();
+    open();
+    return QTest::qWaitFor([&] { return ran; }, 5000);
+}
+
+void flushDeletions() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class WindowHostTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installProgramLook(); }
+    void cleanup() { flushDeletions(); }
+
+    void onlyTheChartExistsAfterStartUp();
+    void focusStartsOnHydrogen();
+    void pressingAnElementOpensItsSheetModally();
+    void backToTableClosesAndTheNextPressBuildsAfresh();
+    void titleBarCloseIsBackToTable();
+    void theChartTakesNoInputWhileASheetIsOpen();
+    void enterAndSpacePressTheFocusedButtonEscapeDoesNothing();
+    void altUOpensTheSampleSheet();
+    void exitEndsTheProgram();
+    void closingTheChartEndsTheProgram();
+    void aPlatformFailureIsReportedOnceAndEndsTheProgram_data();
+    void aPlatformFailureIsReportedOnceAndEndsTheProgram();
+    void aFailureAtStartUpEndsRun();
+    void theReportIsAMessageBoxUnderTheProgramTitle();
+};
+
+void WindowHostTest::onlyTheChartExistsAfterStartUp() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QCOMPARE(program.host.instanceCount(), 1);
+    QCOMPARE(program.host.loadedCount(), 1);
+    HostWindow *chart = program.chart();
+    QCOMPARE(chart->objectName(), QStringLiteral("Vantric"));
+    QCOMPARE(chart->windowTitle(), QString());
+    QCOMPARE(chart->geometry(), QRect(4, 30, 1144, 453));
+    const auto buttons = chart->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 114);
+    QCOMPARE(program.chartButton("ElemTin")->geometry(), QRect(832, 216, 65, 33));
+    QCOMPARE(program.chartButton("ElemTin")->text(), QStringLiteral("Tin"));
+    QCOMPARE(program.chartButton("Command1")->text(), QStringLiteral("How to &Use"));
+    QVERIFY(!program.host.find("Tin"));
+}
+
+void WindowHostTest::focusStartsOnHydrogen() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    // The tab order goes on from "How to Use" to Ununbium, not back to Hydrogen.
+    program.chartButton("Command1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program.chartButton("ElemUnbi"));
+    program.chartButton("ElemLaw")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program.chartButton("Command112"));
+}
+
+void WindowHostTest::pressingAnElementOpensItsSheetModally() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    const bool ran = whileModal([&] { systemClick(program.chartButton("ElemTin")); },
+                                [&](QWidget *sheet) {
+                                    QCOMPARE(sheet->objectName(), QStringLiteral("Tin"));
+                                    QCOMPARE(sheet->windowTitle(), QStringLiteral("Tin - Sn"));
+                                    QCOMPARE(sheet->size(), QSize(257, 217));
+                                    QCOMPARE(sheet->parentWidget(), program.chart());
+                                    QCOMPARE(sheet->windowModality(), Qt::ApplicationModal);
+                                    const QRect screen = sheet->screen()->geometry();
+                                    QCOMPARE(sheet->geometry().center().x(), screen.center().x());
+                                    QCOMPARE(program.host.loadedCount(), 2);
+                                    QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
+                                });
+    QVERIFY(ran);
+    QCOMPARE(program.host.loadedCount(), 1);
+    QVERIFY(program.host.find("Tin"));
+    QVERIFY(!program.host.find("Tin")->isLoaded());
+}
+
+void WindowHostTest::backToTableClosesAndTheNextPressBuildsAfresh() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QPointer<QWidget> first;
+    QVERIFY(whileModal([&] { program.chartButton("ElemIron")->click(); },
+                       [&](QWidget *sheet) {
+                           first = sheet;
+                           systemClick(sheet->findChild<QPushButton *>("Command1"));
+                       }));
+    flushDeletions();
+    QVERIFY(first.isNull());
+    QPointer<QWidget> second;
+    QVERIFY(whileModal([&] { program.chartButton("ElemIron")->click(); },
+                       [&](QWidget *sheet) {
+                           second = sheet;
+                           QCOMPARE(sheet->windowTitle(), QStringLiteral("Iron - Fe"));
+                           sheet->findChild<QPushButton *>("Command1")->click();
+                       }));
+    QVERIFY(second);
+    QCOMPARE(program.host.instanceCount(), 2);
+    QCOMPARE(program.host.loadedCount(), 1);
+}
+
+void WindowHostTest::titleBarCloseIsBackToTable() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    bool stillOpen = true;
+    QVERIFY(whileModal([&] { program.chartButton("ElemGado")->click(); },
+                       [&](QWidget *sheet) {
+                           QCOMPARE(sheet->windowTitle(), QStringLiteral("Gadolinium - Gd"));
+                           sheet->close();
+                           stillOpen = program.host.find("Gadolinium")->isLoaded();
+                       }));
+    QVERIFY(!stillOpen);
+    QCOMPARE(program.host.loadedCount(), 1);
+    QVERIFY(!program.host.hasEnded());
+}
+
+void WindowHostTest::theChartTakesNoInputWhileASheetIsOpen() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QVERIFY(whileModal([&] { program.chartButton("ElemTin")->click(); },
+                       [&](QWidget *sheet) {
+                           systemClick(program.chartButton("ElemIron"));
+                           systemClick(program.chartButton("Command112"));
+                           systemKey(program.chart(), Qt::Key_X, Qt::AltModifier);
+                           systemKey(sheet, Qt::Key_X, Qt::AltModifier);
+                           QCOMPARE(modalWindow(), sheet);
+                           QCOMPARE(program.host.loadedCount(), 2);
+                           QVERIFY(!program.host.find("Iron"));
+                           QVERIFY(!program.host.hasEnded());
+                       }));
+    QVERIFY(!program.host.hasEnded());
+}
+
+void WindowHostTest::enterAndSpacePressTheFocusedButtonEscapeDoesNothing() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        bool closedByKey = false;
+        QVERIFY(whileModal(
+            [&] {
+                program.chartButton("ElemHyd")->setFocus();
+                QTest::keyClick(program.chartButton("ElemHyd"), key);
+            },
+            [&](QWidget *sheet) {
+                QCOMPARE(sheet->windowTitle(), QStringLiteral("Hydrogen - H"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QVERIFY(program.host.find("Hydrogen")->isLoaded());
+                QTest::keyClick(QApplication::focusWidget(), key);
+                closedByKey = !program.host.find("Hydrogen")->isLoaded();
+            }));
+        QVERIFY(closedByKey);
+    }
+    QTest::keyClick(program.chart(), Qt::Key_Escape);
+    QCOMPARE(program.host.loadedCount(), 1);
+}
+
+void WindowHostTest::altUOpensTheSampleSheet() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QVERIFY(whileModal([&] { systemKey(program.chart(), Qt::Key_U, Qt::AltModifier); },
+                       [&](QWidget *sheet) {
+                           QCOMPARE(sheet->objectName(), QStringLiteral("Example"));
+                           QCOMPARE(sheet->windowTitle(), QStringLiteral("How to Use"));
+                           QCOMPARE(sheet->size(), QSize(257, 217));
+                       }));
+}
+
+void WindowHostTest::exitEndsTheProgram() {
+    RunningProgram program;
+    QTimer::singleShot(0, [&] { systemKey(program.chart(), Qt::Key_X, Qt::AltModifier); });
+    QCOMPARE(program.host.Run(), 0);
+    QVERIFY(program.host.hasEnded());
+    QCOMPARE(program.host.loadedCount(), 0);
+    QVERIFY(program.reports.empty());
+}
+
+void WindowHostTest::closingTheChartEndsTheProgram() {
+    RunningProgram program;
+    QTimer::singleShot(0, [&] { program.chart()->close(); });
+    QCOMPARE(program.host.Run(), 0);
+    QCOMPARE(program.host.loadedCount(), 0);
+}
+
+void WindowHostTest::aPlatformFailureIsReportedOnceAndEndsTheProgram_data() {
+    QTest::addColumn<WindowingOperation>("operation");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("press"); // on the chart, then "Back to Table" on whatever opened
+    QTest::newRow("building a sheet") << WindowingOperation::Build << "Tin"
+                                      << "ElemTin";
+    QTest::newRow("showing a sheet") << WindowingOperation::Show << "Tin"
+                                     << "ElemTin";
+    QTest::newRow("unloading a sheet") << WindowingOperation::Unload << "Tin"
+                                       << "ElemTin";
+    QTest::newRow("building the sample sheet") << WindowingOperation::Build << "Example"
+                                               << "Command1";
+    QTest::newRow("unloading the chart") << WindowingOperation::Unload << "Vantric"
+                                         << "Command112";
+}
+
+void WindowHostTest::aPlatformFailureIsReportedOnceAndEndsTheProgram() {
+    QFETCH(WindowingOperation, operation);
+    QFETCH(QString, window);
+    QFETCH(QString, press);
+    RunningProgram program;
+    std::vector<std::string> operations;
+    program.host.setFaultInjector([&](WindowingOperation asked, std::string_view name) -> std::optional<Failure> {
+        operations.push_back(std::string(name));
+        if (asked == operation && name == window.toStdString())
+            return Failure{7, "Out of memory"};
+        return std::nullopt;
+    });
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget *sheet = modalWindow())
+                sheet->findChild<QPushButton *>("Command1")->click();
+        });
+        program.chartButton(press.toLatin1().constData())->click();
+    });
+    QCOMPARE(program.host.Run(), 1);
+    QCOMPARE(program.reports.size(), std::size_t{1});
+    QCOMPARE(program.reports[0], (Failure{7, "Out of memory"}));
+    QCOMPARE(program.host.loadedCount(), 0);
+    // Nothing runs after the failing call: no windowing operation follows it.
+    QVERIFY(!operations.empty());
+    QCOMPARE(QString::fromStdString(operations.back()), window);
+}
+
+void WindowHostTest::aFailureAtStartUpEndsRun() {
+    RunningProgram program;
+    program.host.setFaultInjector([](WindowingOperation operation, std::string_view) -> std::optional<Failure> {
+        if (operation == WindowingOperation::Build)
+            return Failure{7, "Out of memory"};
+        return std::nullopt;
+    });
+    QCOMPARE(program.host.Run(), 1);
+    QCOMPARE(program.reports.size(), std::size_t{1});
+    QCOMPARE(program.host.loadedCount(), 0);
+}
+
+void WindowHostTest::theReportIsAMessageBoxUnderTheProgramTitle() {
+    WindowHost host(programWindows());
+    host.setFaultInjector([](WindowingOperation operation, std::string_view name) -> std::optional<Failure> {
+        if (operation == WindowingOperation::Show && name == "Tin")
+            return Failure{480, "The window could not be drawn"};
+        return std::nullopt;
+    });
+    int boxes = 0;
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto *report = qobject_cast<QMessageBox *>(modalWindow())) {
+                ++boxes;
+                title = report->windowTitle();
+                text = report->text();
+                report->accept();
+            }
+        });
+        host.find("Vantric")->window()->findChild<QPushButton *>("ElemTin")->click();
+    });
+    QCOMPARE(host.Run(), 1);
+    QCOMPARE(boxes, 1);
+    QCOMPARE(title, QStringLiteral("The Vantric Table"));
+    QVERIFY2(text.contains(QStringLiteral("480")) && text.contains(QStringLiteral("The window could not be drawn")),
+             qPrintable(text));
+}
+
+QTEST_MAIN(WindowHostTest)
+#include "window_host_test.moc"
