@@ -112,6 +112,7 @@ void WindowHostTest::onlyTheChartExistsAfterStartUp() {
     QCOMPARE(chart->objectName(), QStringLiteral("Vantric"));
     QCOMPARE(chart->windowTitle(), QString());
     QCOMPARE(chart->geometry(), QRect(4, 30, 1144, 453));
+    QCOMPARE(chart->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     const auto buttons = chart->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 114);
     QCOMPARE(program.chartButton("ElemTin")->geometry(), QRect(832, 216, 65, 33));
@@ -143,6 +144,7 @@ void WindowHostTest::pressingAnElementOpensItsSheetModally() {
                                     QCOMPARE(sheet->size(), QSize(257, 217));
                                     QCOMPARE(sheet->parentWidget(), program.chart());
                                     QCOMPARE(sheet->windowModality(), Qt::ApplicationModal);
+                                    QVERIFY(sheet->windowIcon().isNull());
                                     const QRect screen = sheet->screen()->geometry();
                                     QCOMPARE(sheet->geometry().center().x(), screen.center().x());
                                     QCOMPARE(program.host.loadedCount(), 2);
