@@ -142,7 +142,7 @@ void WindowHostTest::pressingAnElementOpensItsSheetModally() {
                                     QCOMPARE(sheet->objectName(), QStringLiteral("Tin"));
                                     QCOMPARE(sheet->windowTitle(), QStringLiteral("Tin - Sn"));
                                     QCOMPARE(sheet->size(), QSize(257, 217));
-                                    QCOMPARE(sheet->parentWidget(), program.chart());
+                                    QCOMPARE(sheet->windowHandle()->transientParent(), program.chart()->windowHandle());
                                     QCOMPARE(sheet->windowModality(), Qt::ApplicationModal);
                                     QVERIFY(sheet->windowIcon().isNull());
                                     const QRect screen = sheet->screen()->geometry();

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 namespace vantric {
 namespace {
@@ -152,9 +153,12 @@ Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {
     HostWindow *widget =
         buildWindow(*description, {[this, self] { closeCommand(*self); },
                                    [this, self](const ClickBinding &binding) { dispatch(*self, binding); }});
-    if (owner && owner->isLoaded())
-        widget->setParent(owner->window(), widget->windowFlags());
     place(*widget, *description);
+    if (owner && owner->isLoaded()) {
+        // Owned, not parented: it stays above its owner, yet takes nothing from it, not even its icon.
+        widget->winId();
+        widget->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
     window.m_window = widget;
     return Status::success();
 }
@@ -186,15 +190,10 @@ void WindowHost::end(int exitStatus) {
 }
 
 void WindowHost::releaseAll() {
-    // Owned windows go with their owner, so take the owned ones first.
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto &[name, instance] : m_instances) {
-            HostWindow *widget = instance->window();
-            if (widget && (pass == 1 || widget->parentWidget())) {
-                instance->m_window = nullptr;
-                delete widget;
-            }
-        }
+    for (auto &[name, instance] : m_instances) {
+        delete instance->window();
+        instance->m_window = nullptr;
+    }
 }
 
 void showFailureReport(const Failure &failure) {
