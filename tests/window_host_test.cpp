@@ -229,6 +229,8 @@ void WindowHostTest::enterAndSpacePressTheFocusedButtonEscapeDoesNothing() {
                 closedByKey = !program.host.find("Hydrogen")->isLoaded();
             }));
         QVERIFY(closedByKey);
+        // Back on the chart, the focus is where it was.
+        QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
     }
     QTest::keyClick(program.chart(), Qt::Key_Escape);
     QCOMPARE(program.host.loadedCount(), 1);
