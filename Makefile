@@ -19,6 +19,40 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory lint
+
+# The tests again on a build checked by AddressSanitizer and UndefinedBehaviorSanitizer: a report ends the
+# test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries.
+# valgrind (memcheck) cannot run a program built with AddressSanitizer, so that one test sits this round out.
+ASAN_BUILD ?= build-asan
+SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+                    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+                    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+
+.PHONY: test-asan lint
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^memcheck$$'
+
+# clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
+lint: build
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests)/'
+	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 --library=qt \
+	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src
 
 clean:
 	rm -rf $(BUILD)
+
+# Draws afresh the pictures the snapshot test compares with (the windows it lists) and those in the README,
+# after a change of look that is meant.
+.PHONY: references
+references: build
+	windows=$$(QT_QPA_PLATFORM=offscreen $(BUILD)/snapshot_test -datatags | \
+	           awk '$$2 == "windowMatchesItsReference" { print $$3 }') && \
+	test -n "$$windows" && \
+	rm -f tests/reference/*.png && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot tests/reference $$windows && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot docs Vantric Tin

@@ -54,7 +54,7 @@ void CaptionLayoutTest::breaksLikeTheClassicRules_data() {
     QTest::addColumn<QStringList>("lines");
 
     const auto row = [](const char *name, const std::string &caption, int width, Alignment alignment,
-                        QStringList lines) {
+                        const QStringList &lines) {
         QTest::newRow(name) << QString::fromStdString(caption) << width << alignment << lines;
     };
 

@@ -180,6 +180,7 @@ void ChartLayoutTest::tabOrderRunsThroughEveryFocusableControl() {
     QCOMPARE(*indices.rbegin(), 142);
 
     std::vector<std::string> order;
+    order.reserve(focusable.size());
     for (const auto &[index, name] : focusable)
         order.push_back(name);
     QCOMPARE(order.size(), std::size_t{115});

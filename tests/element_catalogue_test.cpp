@@ -220,7 +220,7 @@ void ElementCatalogueTest::byNumber() {
 
     const Element *found = ElementCatalogue::byNumber(number);
     QCOMPARE(found != nullptr, present);
-    if (present) {
+    if (found) {
         QCOMPARE(found->number, number);
     }
 }

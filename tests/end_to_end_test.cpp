@@ -1,56 +1,378 @@
+#include "catalogue/element_catalogue.h"
+#include "chart/chart_layout.h"
+#include "chart/chart_window.h"
+#include "sheets/element_sheet.h"
+#include "shell/qt_geometry.h"
+
+#include "chart_pixels.h"
 #include "x_session.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
-// The real program in a real X server, driven as a person would: with the mouse and the keyboard.
+#include <memory>
+
+using namespace vantric;
+
+namespace {
+
+// Of waiting alone: a QTRY loop also spends the time its polls take.
+constexpr int kTimeoutMs = 5000;
+const QPoint kChartClientOrigin(4, 30);
+const QSize kChartClientSize(1144, 453);
+
+QString screenshotPath(const QString &name) {
+    return QStringLiteral(VANTRIC_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+}
+
+// The middle of a control of the chart, on the screen.
+QPoint onChart(const TwipRect &rect) {
+    return kChartClientOrigin + toPixels(rect).center();
+}
+
+QPoint elementButton(const Element &element) {
+    return onChart(ChartLayout::buttonRect(element.chartRow, element.chartColumn));
+}
+
+QPoint chartControl(const char *name) {
+    for (const Control &control : describeChartWindow().controls)
+        if (control.name == name)
+            return onChart(std::get<PushButton>(control.kind).rect);
+    qFatal("the chart has no control %s", name);
+}
+
+// A sheet's client area as a person measures it: the footnoted sheets are taller.
+QSize sheetClientSize(int number) {
+    return {257, number >= 104 && number <= 110 ? 251 : 217};
+}
+
+QRect centredOnScreen(QSize size) {
+    return {QPoint((1280 - size.width()) / 2, (1024 - size.height()) / 2), size};
+}
+
+// "Back to Table" of an open sheet, on the screen.
+QPoint backToTable(const Element &element, QPoint clientOrigin) {
+    for (const Control &control : describeElementSheet(element).controls)
+        if (control.name == "Command1")
+            return clientOrigin + toPixels(std::get<PushButton>(control.kind).rect).center();
+    qFatal("a sheet without \"Back to Table\"");
+}
+
+int differingPixels(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+} // namespace
+
+// The real program in a real X server, driven as a person would: with the mouse and the keyboard,
+// first on a bare server and then under a window manager that draws title bars and keeps the stacking.
 class EndToEndTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void opensTinAndExits();
+    void cleanup();
+
+    void theChartShowsAtItsPlaceUntitledAsDrawn();
+    void everyElementButtonOpensItsSheetAndEnterClosesIt();
+    void altUOpensTheSampleSheet();
+
+    void aSheetStaysAboveTheChartWhichTakesNoInput();
+    void theTitleBarCloseOfASheetReturnsToTheChart_data();
+    void theTitleBarCloseOfASheetReturnsToTheChart();
+    void theTitleBarCloseOfTheChartEndsTheProgram();
+    void tabFromHowToUseReachesUnunbium();
 
 private:
-    QString screenshotPath(const QString &name) const {
-        return QStringLiteral(VANTRIC_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-    }
+    // Starts a fresh X session and the program in it; false, with the reason in m_problem, if either fails.
+    bool start(XSession::WindowManager manager);
+    // The program's one visible window besides the chart, once it shows; empty if none came.
+    QString waitForOtherWindow() const;
+    bool chartAloneRemains() const;
+    void step(const QString &name) { m_step = name; }
+
+    std::unique_ptr<XSession> m_x;
+    QProcess *m_program = nullptr;
+    QString m_chart;
+    QString m_step;
+    QString m_problem;
 };
 
 void EndToEndTest::initTestCase() {
     QVERIFY2(QFileInfo::exists(QStringLiteral(VANTRIC_PROGRAM)), VANTRIC_PROGRAM);
+    // Only the failures of this run are left to look at.
+    QDir screenshots(QStringLiteral(VANTRIC_SCREENSHOT_DIR));
+    QVERIFY(screenshots.mkpath(QStringLiteral(".")));
+    for (const QString &old : screenshots.entryList({QStringLiteral("failed-*.png")}, QDir::Files))
+        screenshots.remove(old);
 }
 
-void EndToEndTest::opensTinAndExits() {
-    XSession x;
-    QVERIFY2(x.isRunning(), "Xvfb did not start");
-    QProcess *program = x.launch(QStringLiteral(VANTRIC_PROGRAM));
-    QSignalSpy finished(program, &QProcess::finished);
+void EndToEndTest::cleanup() {
+    if (QTest::currentTestFailed() && m_x && m_x->isRunning()) {
+        QStringList parts{QStringLiteral("failed"), QLatin1String(QTest::currentTestFunction())};
+        if (QTest::currentDataTag())
+            parts << QLatin1String(QTest::currentDataTag());
+        parts << m_step;
+        QString name = parts.join(QLatin1Char('-'));
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+        if (m_x->saveScreenshot(screenshotPath(name)))
+            qInfo("the screen at step \"%s\": %s", qPrintable(m_step), qPrintable(screenshotPath(name)));
+    }
+    // The program, the window manager and the server end here, each by its own handle.
+    m_x.reset();
+    m_program = nullptr;
+    m_chart.clear();
+    m_step.clear();
+    m_problem.clear();
+}
 
+bool EndToEndTest::start(XSession::WindowManager manager) {
+    step(QStringLiteral("start"));
+    m_x = std::make_unique<XSession>(manager);
+    if (!m_x->isRunning()) {
+        m_problem = QStringLiteral("the X server or its window manager did not start: ") + m_x->diagnostics();
+        return false;
+    }
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = x.visibleWindowsOf(program->processId())).size() == 1, 10000);
-    const QString chart = windows.first();
-    QCOMPARE(x.clientGeometry(chart), QRect(4, 30, 1144, 453));
-    QCOMPARE(x.title(chart), QString());
-    QVERIFY(x.saveScreenshot(screenshotPath(QStringLiteral("chart"))));
+    if (!QTest::qWaitFor([&] { return (windows = m_x->visibleWindowsOf(m_program->processId())).size() == 1; },
+                         kTimeoutMs)) {
+        m_problem = QStringLiteral("the program shows %1 windows instead of its chart; the server said: %2")
+                        .arg(windows.size())
+                        .arg(m_x->diagnostics());
+        return false;
+    }
+    m_chart = windows.first();
+    // The chart has the keyboard before anyone types.
+    if (!QTest::qWaitFor([&] { return m_x->focusedWindow() == m_chart; }, kTimeoutMs)) {
+        m_problem = QStringLiteral("the chart never had the keyboard focus");
+        return false;
+    }
+    return true;
+}
 
-    // Tin's button: 832, 216, 65 by 33 inside the client area.
-    x.click(QPoint(4 + 832 + 32, 30 + 216 + 16));
-    std::optional<QString> tin;
-    QTRY_VERIFY_WITH_TIMEOUT((tin = x.visibleWindowTitled(QStringLiteral("Tin - Sn"))).has_value(), 10000);
-    const QRect sheet = x.clientGeometry(*tin);
-    QCOMPARE(sheet.size(), QSize(257, 217));
-    QCOMPARE(sheet.topLeft(), QPoint((1280 - 257) / 2, (1024 - 217) / 2));
-    QVERIFY(x.saveScreenshot(screenshotPath(QStringLiteral("tin"))));
+QString EndToEndTest::waitForOtherWindow() const {
+    QString other;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            QStringList windows = m_x->visibleWindowsOf(m_program->processId());
+            windows.removeAll(m_chart);
+            other = windows.size() == 1 ? windows.first() : QString();
+            return !other.isEmpty();
+        },
+        kTimeoutMs);
+    return shown ? other : QString();
+}
 
-    x.key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(!x.visibleWindowTitled(QStringLiteral("Tin - Sn")).has_value(), 10000);
-    QCOMPARE(program->state(), QProcess::Running);
+bool EndToEndTest::chartAloneRemains() const {
+    return m_x->visibleWindowsOf(m_program->processId()) == QStringList{m_chart};
+}
 
-    x.key(QStringLiteral("alt+x"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program->exitCode(), 0);
+void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn() {
+    QVERIFY2(start(XSession::WindowManager::None), qPrintable(m_problem));
+    step(QStringLiteral("chart"));
+    QCOMPARE(m_x->clientGeometry(m_chart), QRect(kChartClientOrigin, kChartClientSize));
+    QCOMPARE(m_x->title(m_chart), QString());
+
+    const QImage screen = m_x->screenshot();
+    screen.save(screenshotPath(QStringLiteral("chart")));
+    const QImage clientArea =
+        screen.copy(QRect(kChartClientOrigin, kChartClientSize)).convertToFormat(QImage::Format_RGB32);
+    int samples = 0;
+    const QStringList faults = chartStackingFaults(clientArea, samples);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(samples >= 20);
+
+    // What the server shows is, to the pixel, the picture the snapshot test keeps of the chart.
+    const QImage reference =
+        QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(reference.size(), kChartClientSize);
+    const int differing = differingPixels(clientArea, reference);
+    if (differing > 0)
+        clientArea.save(screenshotPath(QStringLiteral("chart-client-area")));
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the reference; the screen's: %3")
+                                            .arg(differing)
+                                            .arg(clientArea.width() * clientArea.height())
+                                            .arg(screenshotPath(QStringLiteral("chart-client-area")))));
+}
+
+void EndToEndTest::everyElementButtonOpensItsSheetAndEnterClosesIt() {
+    QVERIFY2(start(XSession::WindowManager::None), qPrintable(m_problem));
+    QSignalSpy finished(m_program, &QProcess::finished);
+    int opened = 0;
+    for (const Element &element : ElementCatalogue::all()) {
+        const QString title = QString::fromStdString(ElementCatalogue::sheetTitle(element));
+        step(title);
+        m_x->click(elementButton(element));
+        const QString sheet = waitForOtherWindow();
+        QVERIFY2(!sheet.isEmpty(), qPrintable(title + QStringLiteral(" did not open")));
+        QCOMPARE(m_x->title(sheet), title);
+        QCOMPARE(m_x->clientGeometry(sheet), centredOnScreen(sheetClientSize(element.number)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
+        if (element.number == 50)
+            QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("tin"))));
+        m_x->key(QStringLiteral("Return"));
+        QTRY_VERIFY2_WITH_TIMEOUT(chartAloneRemains(), qPrintable(title + QStringLiteral(" did not close")),
+                                  kTimeoutMs);
+        ++opened;
+    }
+    QCOMPARE(opened, 112);
+    QCOMPARE(m_program->state(), QProcess::Running);
+
+    step(QStringLiteral("exit"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    m_x->key(QStringLiteral("alt+x"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
+}
+
+void EndToEndTest::altUOpensTheSampleSheet() {
+    QVERIFY2(start(XSession::WindowManager::None), qPrintable(m_problem));
+    step(QStringLiteral("How to Use"));
+    m_x->key(QStringLiteral("alt+u"));
+    const QString example = waitForOtherWindow();
+    QVERIFY2(!example.isEmpty(), "the sample sheet did not open");
+    QCOMPARE(m_x->title(example), QStringLiteral("How to Use"));
+    QCOMPARE(m_x->clientGeometry(example), centredOnScreen({257, 217}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
+    QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("example"))));
+    m_x->key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    QCOMPARE(m_program->state(), QProcess::Running);
+}
+
+void EndToEndTest::aSheetStaysAboveTheChartWhichTakesNoInput() {
+    QVERIFY2(start(XSession::WindowManager::Openbox), qPrintable(m_problem));
+    QSignalSpy finished(m_program, &QProcess::finished);
+    const Element &tin = *ElementCatalogue::byNumber(50);
+    step(QStringLiteral("open Tin"));
+    m_x->click(elementButton(tin));
+    const QString sheet = waitForOtherWindow();
+    QVERIFY2(!sheet.isEmpty(), "Tin's sheet did not open");
+    QCOMPARE(m_x->title(sheet), QStringLiteral("Tin - Sn"));
+    QStringList stack;
+    const auto sheetAboveChart = [&] {
+        stack = m_x->stackingOrder();
+        return stack.contains(m_chart) && stack.indexOf(sheet) > stack.indexOf(m_chart);
+    };
+    const auto stacking = [&] {
+        return QStringLiteral("from the bottom: %1; chart %2, sheet %3")
+            .arg(stack.join(QStringLiteral(", ")), m_chart, sheet)
+            .toLocal8Bit();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sheetAboveChart(), kTimeoutMs);
+    // The window manager leaves the sheet where the program puts it.
+    QCOMPARE(m_x->clientGeometry(sheet), centredOnScreen(sheetClientSize(50)));
+    QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("tin-over-chart"))));
+
+    step(QStringLiteral("clicks on the chart"));
+    const QPoint blankChart = kChartClientOrigin + QPoint(300, 430);
+    for (const QPoint place : {elementButton(*ElementCatalogue::byNumber(26)), chartControl("Command1"),
+                               chartControl("Command112"), blankChart})
+        m_x->click(place);
+    QVERIFY2(sheetAboveChart(), stacking().constData());
+    step(QStringLiteral("the chart's title bar close"));
+    m_x->closeWindow(m_chart);
+    QVERIFY2(sheetAboveChart(), stacking().constData());
+
+    step(QStringLiteral("keys on the chart"));
+    // The program reads the keyboard in its focused window, which stays the sheet: Space or Enter would press
+    // "Back to Table" there, so these are keys that only the chart would answer.
+    for (const char *keys : {"alt+x", "alt+u", "Tab", "x", "u"}) {
+        m_x->keyTo(m_chart, QString::fromLatin1(keys));
+        m_x->key(QString::fromLatin1(keys));
+    }
+    QVERIFY2(sheetAboveChart(), stacking().constData());
+    QCOMPARE(waitForOtherWindow(), sheet);
+
+    // The press of "Back to Table" reaches the program after every click and key above.
+    step(QStringLiteral("back to the chart"));
+    m_x->click(backToTable(tin, m_x->clientGeometry(sheet).topLeft()));
+    QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    QCOMPARE(m_program->state(), QProcess::Running);
+    QCOMPARE(finished.count(), 0);
+
+    step(QStringLiteral("exit"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    m_x->key(QStringLiteral("alt+x"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(m_program->exitCode(), 0);
+}
+
+void EndToEndTest::theTitleBarCloseOfASheetReturnsToTheChart_data() {
+    QTest::addColumn<QString>("accessKey"); // none: a click on Tin's button
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Tin") << QString() << QStringLiteral("Tin - Sn");
+    QTest::newRow("Example") << QStringLiteral("alt+u") << QStringLiteral("How to Use");
+}
+
+void EndToEndTest::theTitleBarCloseOfASheetReturnsToTheChart() {
+    QFETCH(QString, accessKey);
+    QFETCH(QString, title);
+    QVERIFY2(start(XSession::WindowManager::Openbox), qPrintable(m_problem));
+    const auto open = [&] {
+        if (!accessKey.isEmpty())
+            m_x->key(accessKey);
+        else
+            m_x->click(elementButton(*ElementCatalogue::byNumber(50)));
+        return waitForOtherWindow();
+    };
+    for (int round = 1; round <= 2; ++round) {
+        step(QStringLiteral("open %1 time").arg(round));
+        const QString window = open();
+        QVERIFY2(!window.isEmpty(), qPrintable(title + QStringLiteral(" did not open")));
+        QCOMPARE(m_x->title(window), title);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), window, kTimeoutMs);
+        step(QStringLiteral("close %1 time").arg(round));
+        m_x->closeWindow(window);
+        QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+        QCOMPARE(m_program->state(), QProcess::Running);
+        // The chart takes the keyboard again, so the next opening by key reaches it.
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    }
+}
+
+void EndToEndTest::theTitleBarCloseOfTheChartEndsTheProgram() {
+    QVERIFY2(start(XSession::WindowManager::Openbox), qPrintable(m_problem));
+    QSignalSpy finished(m_program, &QProcess::finished);
+    step(QStringLiteral("close the chart"));
+    // Framed by the window manager, the client area stays where the program puts it.
+    QCOMPARE(m_x->clientGeometry(m_chart), QRect(kChartClientOrigin, kChartClientSize));
+    QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("chart-under-window-manager"))));
+    m_x->closeWindow(m_chart);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
+}
+
+void EndToEndTest::tabFromHowToUseReachesUnunbium() {
+    QVERIFY2(start(XSession::WindowManager::Openbox), qPrintable(m_problem));
+    // A press on "How to &Use" leaves the focus on it once the sample sheet has closed.
+    step(QStringLiteral("How to Use"));
+    m_x->click(chartControl("Command1"));
+    const QString example = waitForOtherWindow();
+    QVERIFY2(!example.isEmpty(), "the sample sheet did not open");
+    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
+    m_x->key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+
+    step(QStringLiteral("Tab and Space"));
+    m_x->key(QStringLiteral("Tab"));
+    m_x->key(QStringLiteral("space"));
+    const QString sheet = waitForOtherWindow();
+    QVERIFY2(!sheet.isEmpty(), "Space after Tab opened nothing");
+    QCOMPARE(m_x->title(sheet), QStringLiteral("Ununbium - Uub"));
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)

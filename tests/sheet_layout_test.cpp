@@ -35,6 +35,7 @@ const Label &frameLabel(const WindowDescription &sheet, std::string_view name) {
 
 std::vector<std::string> namesOf(const std::vector<Control> &controls) {
     std::vector<std::string> names;
+    names.reserve(controls.size());
     for (const Control &each : controls)
         names.push_back(each.name);
     return names;
@@ -291,10 +292,10 @@ void SheetLayoutTest::describesTheExampleOverTheTemplate() {
     QCOMPARE(namesOf(frameOf(example).controls), expected);
 
     const struct {
-        const char *name;
+        const char *name{};
         TwipRect rect;
-        const char *caption;
-        int tabIndex;
+        const char *caption{};
+        int tabIndex{};
     } labels[] = {{"Label10", {2400, 720, 615, 255}, "Symbol", 14},
                   {"Label5", {120, 360, 1095, 255}, "Element Name", 13},
                   {"Label4", {120, 1200, 975, 255}, "Atomic Mass", 12},
@@ -309,7 +310,7 @@ void SheetLayoutTest::describesTheExampleOverTheTemplate() {
     }
 
     const struct {
-        const char *name;
+        const char *name{};
         TwipPoint from, to;
     } lines[] = {{"Line37", {2400, 600}, {2520, 600}},   {"Line36", {2520, 720}, {2520, 600}},
                  {"Line35", {3000, 960}, {3000, 720}},   {"Line34", {2400, 720}, {3000, 720}},

@@ -286,7 +286,7 @@ void WindowHostTest::aPlatformFailureIsReportedOnceAndEndsTheProgram() {
     RunningProgram program;
     std::vector<std::string> operations;
     program.host.setFaultInjector([&](WindowingOperation asked, std::string_view name) -> std::optional<Failure> {
-        operations.push_back(std::string(name));
+        operations.emplace_back(name);
         if (asked == operation && name == window.toStdString())
             return Failure{7, "Out of memory"};
         return std::nullopt;

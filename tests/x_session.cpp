@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -17,22 +17,44 @@ QProcessEnvironment displayEnvironment(const QString &display) {
     return environment;
 }
 
+void endProcess(QProcess &process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kToolTimeoutMs);
+    }
+}
+
+// xprop writes window ids in hexadecimal, xdotool in decimal: the tests use xdotool's form.
+QString decimalId(const QString &id) {
+    bool ok = false;
+    const qulonglong value = id.trimmed().toULongLong(&ok, 0);
+    return ok ? QString::number(value) : QString();
+}
+
 } // namespace
 
-XSession::XSession() : m_server(std::make_unique<QProcess>()) {
-    // The server picks a free display number and writes it to its standard output.
+XSession::XSession(WindowManager manager) : m_server(std::make_unique<QProcess>()) {
+    // The server picks a free display number and writes it to its standard output. Without -noreset it
+    // starts over each time its last client leaves, and refuses whoever connects meanwhile: the tools here
+    // come and go all the time.
     m_server->start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                     QStringLiteral("-dpi"), QStringLiteral("96")});
+                     QStringLiteral("-noreset"), QStringLiteral("-dpi"), QStringLiteral("96")});
     if (!m_server->waitForStarted(kToolTimeoutMs))
         return;
     QByteArray output;
     while (!output.contains('\n') && m_server->waitForReadyRead(kToolTimeoutMs))
         output += m_server->readAllStandardOutput();
     const QString number = QString::fromLatin1(output).trimmed();
-    if (!number.isEmpty())
-        m_display = QLatin1Char(':') + number;
+    if (number.isEmpty())
+        return;
+    m_display = QLatin1Char(':') + number;
+    if (manager != WindowManager::None)
+        startWindowManager();
 }
 
 XSession::~XSession() {
@@ -41,13 +63,41 @@ XSession::~XSession() {
             program->kill();
             program->waitForFinished(kToolTimeoutMs);
         }
-    if (m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(kToolTimeoutMs)) {
-            m_server->kill();
-            m_server->waitForFinished(kToolTimeoutMs);
-        }
-    }
+    if (m_windowManager)
+        endProcess(*m_windowManager);
+    endProcess(*m_server);
+}
+
+void XSession::startWindowManager() {
+    m_managerReady = false;
+    QProcessEnvironment environment = displayEnvironment(m_display);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment);
+    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager->setStandardErrorFile(m_home.filePath(QStringLiteral("openbox.err")));
+    // Debian's own settings, not the user's.
+    m_windowManager->start(
+        QStringLiteral("openbox"),
+        {QStringLiteral("--config-file"), QStringLiteral("/etc/xdg/openbox/rc.xml"), QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(kToolTimeoutMs))
+        return;
+    // The manager announces itself on the root window once it has taken over the screen.
+    m_managerReady = QTest::qWaitFor(
+        [this] {
+            return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        },
+        kToolTimeoutMs);
+}
+
+QString XSession::diagnostics() const {
+    QString said = QString::fromLocal8Bit(m_server->readAllStandardError());
+    QFile managerErrors(m_home.filePath(QStringLiteral("openbox.err")));
+    if (managerErrors.open(QIODevice::ReadOnly))
+        said += QString::fromLocal8Bit(managerErrors.readAll());
+    return said;
 }
 
 QProcess *XSession::launch(const QString &program, const QStringList &arguments) {
@@ -112,13 +162,40 @@ QString XSession::title(const QString &window) const {
     return {};
 }
 
+QString XSession::focusedWindow() const {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+}
+
+QStringList XSession::stackingOrder() const {
+    const QString property =
+        run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    const qsizetype ids = property.indexOf(QLatin1Char('#'));
+    if (ids < 0)
+        return {};
+    QStringList windows;
+    for (const QString &id : property.mid(ids + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows << decimalId(id);
+    return windows;
+}
+
 void XSession::click(QPoint screenPosition) const {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPosition.x()),
-                                    QString::number(screenPosition.y()), QStringLiteral("click"), QStringLiteral("1")});
+    // Press and release, without the pause xdotool otherwise makes after the click.
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(screenPosition.x()), QString::number(screenPosition.y()),
+         QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("1")});
 }
 
 void XSession::key(const QString &keys) const {
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+void XSession::keyTo(const QString &window, const QString &keys) const {
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, keys});
+}
+
+void XSession::closeWindow(const QString &window) const {
+    // wmctrl sends _NET_CLOSE_WINDOW; the manager answers with the WM_DELETE_WINDOW message a close box sends.
+    run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), window});
 }
 
 QImage XSession::screenshot() const {

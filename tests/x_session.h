@@ -5,21 +5,29 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A private X server for one test, with the tools a person's hands and eyes stand in for:
-// xdotool to click and type, xwininfo and xprop to read what the server shows.
+// xdotool to click and type, xwininfo and xprop to read what the server shows, and, when asked for,
+// a window manager that draws title bars and keeps the stacking.
 class XSession {
 public:
-    XSession();
+    enum class WindowManager { None, Openbox };
+
+    explicit XSession(WindowManager manager = WindowManager::None);
     ~XSession();
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
 
-    bool isRunning() const { return !m_display.isEmpty(); }
+    // The server, and the window manager if one was asked for, are up.
+    bool isRunning() const { return !m_display.isEmpty() && m_managerReady; }
     QString display() const { return m_display; }
+    // What the server and the window manager have said on their error output so far.
+    QString diagnostics() const;
     QSize screenSize() const { return {1280, 1024}; }
 
     // Starts a program on this display; it ends with the session if still running.
@@ -32,16 +40,30 @@ public:
     QRect clientGeometry(const QString &window) const;
     // The title as the window manager reads it (_NET_WM_NAME, else WM_NAME).
     QString title(const QString &window) const;
+    // The window that has the keyboard.
+    QString focusedWindow() const;
+    // The managed windows from the bottom of the stack to the top, as the window manager keeps them.
+    QStringList stackingOrder() const;
 
     void click(QPoint screenPosition) const;
     void key(const QString &keys) const;
+    // Sends the key events to `window` itself, wherever the keyboard focus is.
+    void keyTo(const QString &window, const QString &keys) const;
+    // The title bar's close: the window manager is asked to close the window, and asks the program.
+    void closeWindow(const QString &window) const;
+
     QImage screenshot() const;
     bool saveScreenshot(const QString &path) const;
 
     QString run(const QString &tool, const QStringList &arguments) const;
 
 private:
+    void startWindowManager(); // openbox, the one kind there is
+
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
     std::vector<std::unique_ptr<QProcess>> m_programs;
+    QTemporaryDir m_home; // the window manager's settings and log, away from the user's
     QString m_display;
+    bool m_managerReady = true;
 };

@@ -7,7 +7,7 @@ namespace vantric {
 namespace {
 
 struct CategoryColours {
-    ElementCategory category;
+    ElementCategory category{};
     Rgb fill;
     Rgb badgeText;
 };

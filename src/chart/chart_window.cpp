@@ -70,12 +70,14 @@ constexpr std::array<std::string_view, 112> kButtonStacking{
     "ElemBery",  "ElemFranc",  "ElemCaes",   "ElemRubi",   "ElemPota",  "ElemSod",    "ElemLith",  "ElemHyd",
 };
 
-static_assert([] {
+// A named function, not a lambda called inside the assertion: cppcheck cannot parse that.
+constexpr bool buttonsInNumberOrder() {
     for (std::size_t i = 0; i < kElementButtons.size(); ++i)
         if (kElementButtons[i].number != static_cast<int>(i) + 1)
             return false;
     return true;
-}());
+}
+static_assert(buttonsInNumberOrder());
 
 const ElementButton &buttonNamed(std::string_view name) {
     for (const ElementButton &button : kElementButtons)

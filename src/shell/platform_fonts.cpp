@@ -38,8 +38,9 @@ QFont platformFont(const FontSpec &spec) {
     QFont font(QString::fromStdString(spec.face));
     if (spec.face == "MS Sans Serif" && pixels != kBitmapStrikeEm)
         font.setFamily(QStringLiteral("Liberation Sans")); // no strike at this size: the closest outline face
-    if (spec.face == "MS Serif")
-        font.setStretch(kSerifStretch);
+    // Set for every face: a control in a serif frame would otherwise take the frame's narrowing, and with it
+    // a condensed face of the system's instead of the one the program carries.
+    font.setStretch(spec.face == "MS Serif" ? kSerifStretch : int(QFont::Unstretched));
     font.setPixelSize(pixels);
     font.setWeight(QFont::Normal);
     font.setHintingPreference(QFont::PreferNoHinting);

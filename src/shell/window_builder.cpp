@@ -102,7 +102,7 @@ struct Builder {
 
 } // namespace
 
-HostWindow *buildWindow(const WindowDescription &description, WindowCallbacks callbacks) {
+HostWindow *buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks) {
     auto *window = new HostWindow(callbacks.closeCommand);
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));

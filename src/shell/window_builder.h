@@ -15,6 +15,6 @@ struct WindowCallbacks {
 
 // Turns a description into a top-level window and its controls, stacked as listed (first on top),
 // with the tab order of the tab indices; the only place where controls become widgets.
-HostWindow *buildWindow(const WindowDescription &description, WindowCallbacks callbacks);
+HostWindow *buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks);
 
 } // namespace vantric

@@ -1,0 +1,279 @@
+#include "catalogue/element_catalogue.h"
+#include "chart/chart_window.h"
+#include "sheets/example_sheet.h"
+#include "shell/host_window.h"
+#include "shell/program_application.h"
+#include "shell/program_windows.h"
+#include "shell/window_host.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace vantric;
+
+Q_DECLARE_METATYPE(vantric::WindowingOperation)
+
+namespace {
+
+const Failure kInjected{1450, "Not enough system resources to finish the operation"};
+constexpr int kEndWithinMs = 10000;
+// In a list of presses: the title bar's close button of the window on top.
+const QString kTitleBarClose = QStringLiteral("(close)");
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_warnings.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+const char *operationName(WindowingOperation operation) {
+    switch (operation) {
+    case WindowingOperation::Build:
+        return "build";
+    case WindowingOperation::Show:
+        return "show";
+    case WindowingOperation::Unload:
+        return "unload";
+    }
+    return "";
+}
+
+QString chartButtonOf(const Element &element) {
+    const std::string_view name = elementButtonName(element.number);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Presses the named buttons one after the other, each in the window on top once it is there, as a user
+// would; a click runs from the event loop, not from the timer, so that the timer goes on inside modal loops.
+class Presser {
+public:
+    Presser(WindowHost &host, QStringList presses) : m_host(host), m_presses(std::move(presses)) {
+        m_poll.setInterval(1);
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { poll(); });
+        m_poll.start();
+    }
+
+    int boxesAccepted = 0;
+    QString boxTitle;
+    QString boxText;
+
+private:
+    void poll() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            ++boxesAccepted;
+            boxTitle = box->windowTitle();
+            boxText = box->text();
+            QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+            return;
+        }
+        if (m_next >= m_presses.size() || m_host.hasEnded())
+            return;
+        const WindowInstance *chart = m_host.find(kChartWindowName);
+        QWidget *top = modal ? modal : chart && chart->isLoaded() ? chart->window() : nullptr;
+        if (!top || top == m_pressedIn)
+            return;
+        const QString &press = m_presses[m_next];
+        if (press == kTitleBarClose) {
+            ++m_next;
+            m_pressedIn = top;
+            QMetaObject::invokeMethod(top, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+        if (auto *button = top->findChild<QAbstractButton *>(press)) {
+            ++m_next;
+            m_pressedIn = top;
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    }
+
+    WindowHost &m_host;
+    QStringList m_presses;
+    qsizetype m_next = 0;
+    // The next press waits for another window to come on top.
+    QPointer<QWidget> m_pressedIn;
+    QTimer m_poll;
+};
+
+struct FaultRow {
+    QString name;
+    WindowingOperation operation;
+    QString window;
+    QStringList presses;
+};
+
+// Every point where the program asks for a windowing operation, with the presses that lead there.
+std::vector<FaultRow> faultPoints() {
+    std::vector<FaultRow> rows{
+        {"building the chart at start-up", WindowingOperation::Build, kChartWindowName, {}},
+        {"showing the chart at start-up", WindowingOperation::Show, kChartWindowName, {}},
+        {"unloading the chart by E&xit", WindowingOperation::Unload, kChartWindowName, {"Command112"}},
+        {"unloading the chart by its title bar", WindowingOperation::Unload, kChartWindowName, {kTitleBarClose}},
+    };
+    std::vector<std::pair<QString, QString>> sheets; // window name, the chart button that opens it
+    for (const Element &element : ElementCatalogue::all())
+        sheets.emplace_back(QString::fromUtf8(ElementCatalogue::bareName(element).data(),
+                                              static_cast<qsizetype>(ElementCatalogue::bareName(element).size())),
+                            chartButtonOf(element));
+    sheets.emplace_back(QString::fromLatin1(kExampleWindowName), QStringLiteral("Command1"));
+    for (const auto &[window, button] : sheets) {
+        rows.push_back({"building " + window, WindowingOperation::Build, window, {button}});
+        rows.push_back({"showing " + window, WindowingOperation::Show, window, {button}});
+        rows.push_back({"unloading " + window + " by Back to Table",
+                        WindowingOperation::Unload,
+                        window,
+                        {button, QStringLiteral("Command1")}});
+    }
+    rows.push_back({"unloading Tin by its title bar", WindowingOperation::Unload, "Tin", {"ElemTin", kTitleBarClose}});
+    rows.push_back(
+        {"unloading Example by its title bar", WindowingOperation::Unload, "Example", {"Command1", kTitleBarClose}});
+    return rows;
+}
+
+struct AskedOperation {
+    WindowingOperation operation;
+    std::string window;
+};
+
+} // namespace
+
+class FaultInjectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+    void init() { g_warnings.clear(); }
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void aFailingOperationIsReportedOnceAndEndsTheProgram_data();
+    void aFailingOperationIsReportedOnceAndEndsTheProgram();
+    void theReportIsAMessageBoxUnderTheProgramTitle();
+    void theProgramFailsTheSameAsAProcess_data();
+    void theProgramFailsTheSameAsAProcess();
+};
+
+void FaultInjectionTest::initTestCase() {
+    installProgramLook();
+    g_previousHandler = qInstallMessageHandler(recordWarning);
+}
+
+void FaultInjectionTest::aFailingOperationIsReportedOnceAndEndsTheProgram_data() {
+    QTest::addColumn<WindowingOperation>("operation");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("presses");
+    const std::vector<FaultRow> rows = faultPoints();
+    // Every sheet, the sample sheet and the chart, each at each operation that the program asks of it.
+    QCOMPARE(rows.size(), std::size_t{4 + 3 * (112 + 1) + 2});
+    for (const FaultRow &row : rows)
+        QTest::newRow(qPrintable(row.name)) << row.operation << row.window << row.presses;
+}
+
+void FaultInjectionTest::aFailingOperationIsReportedOnceAndEndsTheProgram() {
+    QFETCH(WindowingOperation, operation);
+    QFETCH(QString, window);
+    QFETCH(QStringList, presses);
+    const int widgetsBefore = static_cast<int>(QApplication::allWidgets().size());
+    std::vector<AskedOperation> asked;
+    std::vector<Failure> reports;
+    int status = 0;
+    {
+        WindowHost host(programWindows());
+        host.setFaultInjector([&](WindowingOperation op, std::string_view name) -> std::optional<Failure> {
+            asked.push_back({op, std::string(name)});
+            if (op == operation && name == window.toStdString())
+                return kInjected;
+            return std::nullopt;
+        });
+        host.setFailureReporter([&](const Failure &failure) { reports.push_back(failure); });
+        Presser presser(host, presses);
+        // A program that goes on after the failure is stopped here, so that the row fails instead of hanging.
+        bool wentOn = false;
+        QObject guard;
+        QTimer::singleShot(kEndWithinMs, &guard, [&] {
+            wentOn = true;
+            QCoreApplication::exit(0);
+        });
+        status = host.Run();
+        QVERIFY2(!wentOn, "the program went on after the failure");
+        QVERIFY(host.hasEnded());
+        QCOMPARE(host.loadedCount(), 0);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(status != 0);
+    QCOMPARE(reports.size(), std::size_t{1});
+    QCOMPARE(reports.front(), kInjected);
+    // Nothing runs after the failing call: it is the last operation the program asked for, and asked once.
+    QVERIFY(!asked.empty());
+    QCOMPARE(operationName(asked.back().operation), operationName(operation));
+    QCOMPARE(QString::fromStdString(asked.back().window), window);
+    QCOMPARE(std::count_if(asked.begin(), asked.end(),
+                           [&](const AskedOperation &one) {
+                               return one.operation == operation && one.window == window.toStdString();
+                           }),
+             1);
+    QCOMPARE(static_cast<int>(QApplication::allWidgets().size()), widgetsBefore);
+    QCOMPARE(g_warnings, QStringList());
+}
+
+void FaultInjectionTest::theReportIsAMessageBoxUnderTheProgramTitle() {
+    WindowHost host(programWindows());
+    host.setFaultInjector([](WindowingOperation operation, std::string_view name) -> std::optional<Failure> {
+        if (operation == WindowingOperation::Unload && name == "Tin")
+            return kInjected;
+        return std::nullopt;
+    });
+    Presser presser(host, {QStringLiteral("ElemTin"), QStringLiteral("Command1")});
+    QVERIFY(host.Run() != 0);
+    QCOMPARE(presser.boxesAccepted, 1);
+    QCOMPARE(presser.boxTitle, QStringLiteral("The Vantric Table"));
+    QVERIFY2(presser.boxText.contains(QString::number(kInjected.number)) &&
+                 presser.boxText.contains(QString::fromStdString(kInjected.description)),
+             qPrintable(presser.boxText));
+    QCOMPARE(host.loadedCount(), 0);
+}
+
+void FaultInjectionTest::theProgramFailsTheSameAsAProcess_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("building the chart at start-up") << QStringList{"build", "Vantric"};
+    QTest::newRow("showing the chart at start-up") << QStringList{"show", "Vantric"};
+    QTest::newRow("building Tin") << QStringList{"build", "Tin", "ElemTin"};
+    QTest::newRow("showing Hydrogen") << QStringList{"show", "Hydrogen", "ElemHyd"};
+    QTest::newRow("unloading Tin by Back to Table") << QStringList{"unload", "Tin", "ElemTin", "Command1"};
+    QTest::newRow("unloading Example by Back to Table") << QStringList{"unload", "Example", "Command1", "Command1"};
+    QTest::newRow("unloading the chart by E&xit") << QStringList{"unload", "Vantric", "Command112"};
+}
+
+void FaultInjectionTest::theProgramFailsTheSameAsAProcess() {
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTRIC_FAULT_PROGRAM), arguments);
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(program.waitForFinished(30000), "the program did not end");
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() != 0, qPrintable(errors));
+    const QStringList reports = errors.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^Error ")));
+    QCOMPARE(
+        reports,
+        QStringList{
+            QStringLiteral("Error %1: %2").arg(kInjected.number).arg(QString::fromStdString(kInjected.description))});
+}
+
+QTEST_MAIN(FaultInjectionTest)
+#include "fault_injection_test.moc"

@@ -1,0 +1,74 @@
+// The program as it starts, with one windowing operation made to fail, chosen by the command line:
+//   fault_program build|show|unload WINDOW [BUTTON...]
+// The buttons are pressed in turn, each in the window on top, to reach the failing call. The report of the
+// failure goes to the standard error as one line instead of into a message box that nobody would close.
+#include "shell/program_application.h"
+#include "shell/program_windows.h"
+#include "shell/window_host.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const vantric::Failure kInjected{1450, "Not enough system resources to finish the operation"};
+
+std::optional<vantric::WindowingOperation> operationNamed(const std::string &name) {
+    if (name == "build")
+        return vantric::WindowingOperation::Build;
+    if (name == "show")
+        return vantric::WindowingOperation::Show;
+    if (name == "unload")
+        return vantric::WindowingOperation::Unload;
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 3 || !operationNamed(argv[1])) {
+        std::fprintf(stderr, "usage: %s build|show|unload WINDOW [BUTTON...]\n", argv[0]);
+        return 2;
+    }
+    const vantric::WindowingOperation failing = *operationNamed(argv[1]);
+    const std::string window = argv[2];
+    const std::vector<QString> presses(argv + 3, argv + argc);
+
+    vantric::ProgramApplication application;
+    vantric::WindowHost host(vantric::programWindows());
+    host.setFaultInjector(
+        [&](vantric::WindowingOperation operation, std::string_view name) -> std::optional<vantric::Failure> {
+            if (operation == failing && name == window)
+                return kInjected;
+            return std::nullopt;
+        });
+    host.setFailureReporter([](const vantric::Failure &failure) {
+        std::fprintf(stderr, "Error %d: %s\n", failure.number, failure.description.c_str());
+    });
+
+    // Each button is pressed once the window it belongs to is on top; the press runs from the event loop so
+    // that this timer keeps going inside the modal loop it may start.
+    std::size_t next = 0;
+    QWidget *pressedIn = nullptr;
+    QTimer presser;
+    presser.setInterval(1);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        const vantric::WindowInstance *chart = host.find("Vantric");
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top && chart && chart->isLoaded())
+            top = chart->window();
+        if (next >= presses.size() || !top || top == pressedIn)
+            return;
+        if (auto *button = top->findChild<QAbstractButton *>(presses[next])) {
+            ++next;
+            pressedIn = top;
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    });
+    presser.start();
+    return host.Run();
+}

@@ -1,0 +1,60 @@
+#include "window_snapshot.h"
+
+#include "catalogue/element_catalogue.h"
+#include "chart/chart_window.h"
+#include "sheets/example_sheet.h"
+#include "shell/program_windows.h"
+#include "shell/window_host.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QtWidgets/qtestsupport_widgets.h>
+
+namespace vantric {
+namespace {
+
+WindowSnapshot failed(const QString &why) {
+    return {QImage(), why};
+}
+
+WindowSnapshot failed(const Failure &failure) {
+    return failed(QStringLiteral("Error %1: %2").arg(failure.number).arg(QString::fromStdString(failure.description)));
+}
+
+} // namespace
+
+std::vector<std::string> programWindowNames() {
+    std::vector<std::string> names{kChartWindowName};
+    for (const Element &element : ElementCatalogue::all())
+        names.emplace_back(ElementCatalogue::bareName(element));
+    names.emplace_back(kExampleWindowName);
+    return names;
+}
+
+WindowSnapshot snapshotWindow(std::string_view name) {
+    const WindowRegistry registry = programWindows();
+    if (!registry.describe(name))
+        return failed(QStringLiteral("the program has no window named \"%1\"").arg(QLatin1String(name)));
+    WindowHost host(registry);
+    WindowInstance &chart = host.WindowFor(registry.startupWindow);
+    if (const Status shown = host.Show(chart, 0, nullptr); !shown)
+        return failed(shown.failure());
+    WindowInstance &target = host.WindowFor(name);
+    // Modeless here, so that the grab can run; the program's modality changes nothing that is drawn.
+    if (&target != &chart)
+        if (const Status shown = host.Show(target, 0, &chart); !shown)
+            return failed(shown.failure());
+
+    HostWindow *window = target.window();
+    // Active, so that the focus sits where the program puts it.
+    if (!QTest::qWaitForWindowActive(window))
+        return failed(QStringLiteral("the window did not become active"));
+    QCoreApplication::sendPostedEvents();
+    const QPixmap grabbed = window->grab();
+    if (grabbed.devicePixelRatio() != 1.0)
+        return failed(
+            QStringLiteral("the screen scales by %1; the images are made at 1").arg(grabbed.devicePixelRatio()));
+    return {grabbed.toImage().convertToFormat(QImage::Format_RGB32), QString()};
+}
+
+} // namespace vantric
