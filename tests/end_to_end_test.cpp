@@ -183,20 +183,29 @@ void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn() {
     QCOMPARE(m_x->clientGeometry(m_chart), QRect(kChartClientOrigin, kChartClientSize));
     QCOMPARE(m_x->title(m_chart), QString());
 
-    const QImage screen = m_x->screenshot();
+    // What the server shows is, to the pixel, the picture the snapshot test keeps of the chart. The window is
+    // mapped before it is painted, so the screen is read until it shows that picture or the time is up.
+    const QImage reference =
+        QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(reference.size(), kChartClientSize);
+    QImage screen;
+    QImage clientArea;
+    int differing = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            screen = m_x->screenshot();
+            clientArea = screen.copy(QRect(kChartClientOrigin, kChartClientSize)).convertToFormat(QImage::Format_RGB32);
+            differing = differingPixels(clientArea, reference);
+            return differing == 0;
+        },
+        kTimeoutMs);
     screen.save(screenshotPath(QStringLiteral("chart")));
-    const QImage clientArea =
-        screen.copy(QRect(kChartClientOrigin, kChartClientSize)).convertToFormat(QImage::Format_RGB32);
+
     int samples = 0;
     const QStringList faults = chartStackingFaults(clientArea, samples);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(samples >= 20);
 
-    // What the server shows is, to the pixel, the picture the snapshot test keeps of the chart.
-    const QImage reference =
-        QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(reference.size(), kChartClientSize);
-    const int differing = differingPixels(clientArea, reference);
     if (differing > 0)
         clientArea.save(screenshotPath(QStringLiteral("chart-client-area")));
     QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the reference; the screen's: %3")
