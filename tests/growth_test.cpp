@@ -181,6 +181,11 @@ void GrowthTest::openingAndClosingEveryWindowLeavesNothingBehind() {
     QCOMPARE(rounds.atEnd.objects, rounds.afterStartUp.objects);
     QCOMPARE(rounds.atEnd.widgets, rounds.afterStartUp.widgets);
     QCOMPARE(rounds.atEnd.windows, rounds.afterStartUp.windows);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back on purpose, so resident memory says nothing here; its leak
+    // checker stands in for this check in that build.
+    return;
+#endif
     QVERIFY2(
         rounds.atEnd.residentBytes - rounds.afterWarmUp.residentBytes < kMiB,
         qPrintable(
