@@ -33,14 +33,14 @@ void installPlatformFonts() {
     QFont::insertSubstitution(QStringLiteral("Lucida Sans Unicode"), QStringLiteral("DejaVu Sans"));
 }
 
-QFont platformFont(const FontSpec &spec) {
-    const int pixels = pixelSize(spec.points);
-    QFont font(QString::fromStdString(spec.face));
-    if (spec.face == "MS Sans Serif" && pixels != kBitmapStrikeEm)
+QFont platformFont(const FontSpec &requested) {
+    const int pixels = pixelSize(requested.points);
+    QFont font(QString::fromStdString(requested.face));
+    if (requested.face == "MS Sans Serif" && pixels != kBitmapStrikeEm)
         font.setFamily(QStringLiteral("Liberation Sans")); // no strike at this size: the closest outline face
     // Set for every face: a control in a serif frame would otherwise take the frame's narrowing, and with it
     // a condensed face of the system's instead of the one the program carries.
-    font.setStretch(spec.face == "MS Serif" ? kSerifStretch : int(QFont::Unstretched));
+    font.setStretch(requested.face == "MS Serif" ? kSerifStretch : int(QFont::Unstretched));
     font.setPixelSize(pixels);
     font.setWeight(QFont::Normal);
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -13,6 +13,6 @@ FontSpec defaultFont();
 void installPlatformFonts();
 
 // The Qt font that shows a named face at a size in points, at 96 logical dots per inch.
-QFont platformFont(const FontSpec &spec);
+QFont platformFont(const FontSpec &requested);
 
 } // namespace vantric
