@@ -21,7 +21,7 @@ constexpr QPoint kTinButton(4 + 832 + 32, 30 + 216 + 16);
 constexpr QPoint kHowToUseButton(4 + 968 + 40, 30 + 424 + 12);
 
 struct Sheet {
-    const char *title;
+    const char *title = nullptr;
     QPoint opener;
 };
 constexpr Sheet kSheets[] = {{"Tin - Sn", kTinButton}, {"How to Use", kHowToUseButton}};
@@ -49,7 +49,7 @@ QImage settledPicture(const XSession &x, const QRect &area) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kWindowTimeoutMs) {
-        const QImage current = x.screenshot().copy(area);
+        QImage current = x.screenshot().copy(area);
         if (!isBlank(current) && current == previous)
             return current;
         previous = current;
@@ -141,7 +141,7 @@ void BadInputTest::theProgramIgnoresWhatItIsStartedWith_data() {
     QTest::newRow("-reverse") << vantric << QStringList{"-reverse"} << false;
     QTest::newRow("-stylesheet x.qss") << vantric << QStringList{"-stylesheet", styleSheet} << false;
     QTest::newRow("-qwindowgeometry 10x10+0+0") << vantric << QStringList{"-qwindowgeometry", "10x10+0+0"} << false;
-    QTest::newRow("a 100 KiB argument") << vantric << QStringList{QString(100 * 1024, QLatin1Char('x'))} << false;
+    QTest::newRow("a 100 KiB argument") << vantric << QStringList{QString(qsizetype{100} * 1024, QLatin1Char('x'))} << false;
     // Bytes that are no UTF-8 at all cannot go through a QString: the shell makes them.
     QTest::newRow("invalid UTF-8") << QStringLiteral("/bin/sh")
                                    << QStringList{"-c", R"sh(exec "$0" "$(printf '\377\376\300\200x\355\240\200')")sh",

@@ -23,7 +23,7 @@ using namespace vantric;
 namespace {
 
 constexpr int kRounds = 100;
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kMiB = qint64{1024} * 1024;
 // Before the figures are taken, one round loads what Qt keeps once used: the fonts' glyph caches, the sheets'
 // pictures, a backing store of the largest sheet's size, malloc's free lists at their working size. The style's
 // pixmap cache would go on growing with every opening; the program turns it off (installProgramLook).
