@@ -618,7 +618,7 @@ private:
         m_actionQueued = false;
         ++m_outcome.actionsDone;
         ++m_outcome.gestures[action.gesture];
-        m_inFlight.push_back(loadedSheet());
+        m_inFlight.emplace_back(loadedSheet());
         m_actionClock.start();
         m_sawButtonDown = false;
         deliver(action);
