@@ -44,7 +44,7 @@ lint: build
 	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # Draws afresh the pictures the snapshot test compares with (the windows it lists) and those in the README,
 # after a change of look that is meant.
