@@ -6,10 +6,12 @@
 #include "shell/program_windows.h"
 #include "shell/window_host.h"
 
+#include "warning_recorder.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+
 #include <QTest>
 #include <QTimer>
 
@@ -27,16 +29,6 @@ const Failure kInjected{1450, "Not enough system resources to finish the operati
 constexpr int kEndWithinMs = 10000;
 // In a list of presses: the title bar's close button of the window on top.
 const QString kTitleBarClose = QStringLiteral("(close)");
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_warnings.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 const char *operationName(WindowingOperation operation) {
     switch (operation) {
@@ -154,8 +146,8 @@ class FaultInjectionTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
-    void init() { g_warnings.clear(); }
+    void cleanupTestCase() { stopRecordingWarnings(); }
+    void init() { recordedWarnings().clear(); }
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void aFailingOperationIsReportedOnceAndEndsTheProgram_data();
@@ -167,7 +159,7 @@ private slots:
 
 void FaultInjectionTest::initTestCase() {
     installProgramLook();
-    g_previousHandler = qInstallMessageHandler(recordWarning);
+    startRecordingWarnings();
 }
 
 void FaultInjectionTest::aFailingOperationIsReportedOnceAndEndsTheProgram_data() {
@@ -225,7 +217,7 @@ void FaultInjectionTest::aFailingOperationIsReportedOnceAndEndsTheProgram() {
                            }),
              1);
     QCOMPARE(static_cast<int>(QApplication::allWidgets().size()), widgetsBefore);
-    QCOMPARE(g_warnings, QStringList());
+    QCOMPARE(recordedWarnings(), QStringList());
 }
 
 void FaultInjectionTest::theReportIsAMessageBoxUnderTheProgramTitle() {

@@ -11,6 +11,7 @@
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
 
+#include "warning_recorder.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -47,16 +49,6 @@ constexpr int kRecentActionsShown = 12;
 constexpr QRect kChartGeometry(4, 30, 1144, 453);
 
 // Every warning Qt prints while the program runs is a fault.
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_warnings.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
 quint64 monkeySeed() {
     bool ok = false;
     const quint64 seed = qEnvironmentVariable("VANTRIC_MONKEY_SEED").toULongLong(&ok);
@@ -440,13 +432,13 @@ private:
         if (m_expected.kind != Expectation::End)
             fail(QStringLiteral("the program ended, though the last action should not have ended it"));
         if (status != 0 || !host.hasEnded() || host.loadedCount() != 0 || !m_session->reports.empty() ||
-            !g_warnings.isEmpty())
+            !recordedWarnings().isEmpty())
             fail(QStringLiteral("the program ended with status %1 (ended: %2, loaded: %3, reports: %4, warnings: %5)")
                      .arg(status)
                      .arg(host.hasEnded())
                      .arg(host.loadedCount())
                      .arg(m_session->reports.size())
-                     .arg(g_warnings.join(QLatin1Char('|'))));
+                     .arg(recordedWarnings().join(QLatin1Char('|'))));
     }
 
     void heartbeat() {
@@ -518,8 +510,8 @@ private:
 
     QString brokenInvariant() {
         const WindowHost &host = m_session->host;
-        if (!g_warnings.isEmpty())
-            return QStringLiteral("Qt warned: ") + g_warnings.join(QStringLiteral(" | "));
+        if (!recordedWarnings().isEmpty())
+            return QStringLiteral("Qt warned: ") + recordedWarnings().join(QStringLiteral(" | "));
         if (!m_session->reports.empty())
             return QStringLiteral("a failure was reported: ") +
                    QString::fromStdString(m_session->reports.front().description);
@@ -781,7 +773,7 @@ class MonkeyTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init() { g_warnings.clear(); }
+    void init() { recordedWarnings().clear(); }
 
     void randomUserActionsBreakNothing();
     void theProgramEndsThroughItsChart_data();
@@ -790,11 +782,11 @@ private slots:
 
 void MonkeyTest::initTestCase() {
     installProgramLook();
-    g_previousHandler = qInstallMessageHandler(recordWarning);
+    startRecordingWarnings();
 }
 
 void MonkeyTest::cleanupTestCase() {
-    qInstallMessageHandler(g_previousHandler);
+    stopRecordingWarnings();
 }
 
 void MonkeyTest::randomUserActionsBreakNothing() {
@@ -812,7 +804,7 @@ void MonkeyTest::randomUserActionsBreakNothing() {
         MonkeyOutcome shortest = outcome;
         while (fails - passes > 1) {
             const int middle = passes + (fails - passes) / 2;
-            g_warnings.clear();
+            recordedWarnings().clear();
             MonkeyOutcome replay = Monkey(seed, middle).run();
             if (replay.failure.isEmpty()) {
                 passes = middle;
@@ -888,7 +880,7 @@ void MonkeyTest::theProgramEndsThroughItsChart() {
     }
     QCOMPARE(status, 0);
     QVERIFY(reports.empty());
-    QCOMPARE(g_warnings, QStringList());
+    QCOMPARE(recordedWarnings(), QStringList());
     QCOMPARE(static_cast<int>(QApplication::allWidgets().size()), widgetsBefore);
 }
 
