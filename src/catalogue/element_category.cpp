@@ -38,6 +38,12 @@ constexpr const CategoryColours &coloursOf(ElementCategory category) {
     return kCategoryColours[static_cast<std::size_t>(category)];
 }
 
+// Indexed by the enumerator's value, worded as the chart's legends word them.
+constexpr std::array<std::string_view, kCategoryCount> kCategoryNames{
+    "Alkali Metals", "Alkaline Earth Metals", "Transition Metals", "Other Metals",
+    "Non-Metals",    "Noble Gases",           "Lanthanides",       "Actinides",
+};
+
 } // namespace
 
 Rgb categoryColour(ElementCategory category) {
@@ -46,6 +52,10 @@ Rgb categoryColour(ElementCategory category) {
 
 Rgb categoryBadgeTextColour(ElementCategory category) {
     return coloursOf(category).badgeText;
+}
+
+std::string_view categoryName(ElementCategory category) {
+    return kCategoryNames.at(static_cast<std::size_t>(category));
 }
 
 } // namespace vantric

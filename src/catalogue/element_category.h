@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vantric {
 
@@ -31,5 +32,8 @@ Rgb categoryColour(ElementCategory category);
 
 // The colour of the atomic number on a badge of this category, unless the element overrides it.
 Rgb categoryBadgeTextColour(ElementCategory category);
+
+// The category as the chart's legends name it, in the plural: "Other Metals".
+std::string_view categoryName(ElementCategory category);
 
 } // namespace vantric

@@ -4,6 +4,7 @@
 #include "chart/chart_decoration.h"
 #include "chart/chart_layout.h"
 #include "sheets/example_sheet.h"
+#include "shell/program_identity.h"
 
 #include <array>
 #include <stdexcept>
@@ -93,6 +94,8 @@ Control elementButton(const ElementButton &button) {
                     FontSpec{"MS Serif", 8.25}, std::nullopt};
     if (element.number == 2)
         push.backColour = categoryColour(ElementCategory::NobleGas);
+    push.description = std::string(element.symbol) + ", atomic number " + std::to_string(element.number) + ", " +
+                       std::string(categoryName(element.category));
     return {std::string(button.name), push};
 }
 
@@ -105,6 +108,7 @@ std::string_view elementButtonName(int number) {
 WindowDescription describeChartWindow() {
     WindowDescription window;
     window.name = kChartWindowName;
+    window.accessibleName = kProgramTitle;
     window.clientWidthTwips = 17160;
     window.clientHeightTwips = 6795;
     window.placement = ClientAreaAt{60, 450};

@@ -13,6 +13,13 @@ Control label(std::string name, std::string caption, TwipRect rect, int tabIndex
     return {std::move(name), Label{std::move(caption), rect, tabIndex, std::nullopt, std::nullopt, alignment, {}}};
 }
 
+// A value that a screen reader reads with the caption beside it.
+Control value(std::string name, std::string text, TwipRect rect, int tabIndex, std::string captionName) {
+    Control control = label(std::move(name), std::move(text), rect, tabIndex);
+    std::get<Label>(control.kind).labelledBy = std::move(captionName);
+    return control;
+}
+
 Control rule(std::string name, TwipPoint from, TwipPoint to) {
     return {std::move(name), Line{from, to, std::nullopt, 1}};
 }
@@ -42,9 +49,9 @@ WindowDescription describeSheet(const SheetContent &content, std::vector<Control
     inFrame.push_back(rule("Line4", {0, 2400}, {3600, 2400}));
     inFrame.push_back(rule("Line3", {0, 1560}, {3600, 1560}));
     inFrame.push_back(rule("Line1", {1200, 1560}, {1200, 2400}));
-    inFrame.push_back(label("Label9", content.year, {1320, 2160, 975, 255}, 9));
-    inFrame.push_back(label("Label8", content.country, layout.country, 8));
-    inFrame.push_back(label("Label7", content.discoverer, layout.discoverer, 7));
+    inFrame.push_back(value("Label9", content.year, {1320, 2160, 975, 255}, 9, "Label6"));
+    inFrame.push_back(value("Label8", content.country, layout.country, 8, "Label3"));
+    inFrame.push_back(value("Label7", content.discoverer, layout.discoverer, 7, "Label1"));
     inFrame.push_back(label("Label6", "Year", {120, 2160, 975, 255}, 6));
     inFrame.push_back(label("Label3", "Country", {120, 1920, 1095, 255}, 5));
     inFrame.push_back(label("Label1", "Discovered By", {120, 1560, 1095, 255}, 4));

@@ -9,7 +9,8 @@
 namespace vantric {
 
 CaptionLabel::CaptionLabel(const Label &label, QWidget *parent)
-    : QWidget(parent), m_caption(QString::fromStdString(label.caption)), m_alignment(label.alignment) {
+    : QWidget(parent), m_caption(QString::fromStdString(label.caption)), m_alignment(label.alignment),
+      m_labelledBy(QString::fromStdString(label.labelledBy)) {
     setGeometry(toPixels(label.rect));
     setFont(platformFont(label.font.value_or(defaultFont())));
     QPalette colours = palette();

@@ -8,6 +8,8 @@ namespace vantric {
 
 // An opaque box whose caption starts at its top edge, broken into lines by layoutCaption.
 class CaptionLabel : public QWidget {
+    Q_OBJECT
+
 public:
     CaptionLabel(const Label &label, QWidget *parent);
 
@@ -19,6 +21,7 @@ public:
 
     QString caption() const { return m_caption; }
     Alignment alignment() const { return m_alignment; }
+    QString labelledBy() const { return m_labelledBy; }
     // The caption's lines as they are drawn; lines below the box are left out.
     QList<ShownLine> shownLines() const;
 
@@ -28,6 +31,7 @@ protected:
 private:
     QString m_caption;
     Alignment m_alignment;
+    QString m_labelledBy;
 };
 
 } // namespace vantric

@@ -11,6 +11,8 @@ namespace vantric {
 // The top-level window of one loaded instance: a close from the title bar goes to the host as an
 // unload, and a status bar, if the window has one, stays docked to the bottom edge.
 class HostWindow : public QWidget {
+    Q_OBJECT
+
 public:
     HostWindow(std::function<void()> onCloseCommand, QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "shell/window_builder.h"
 
+#include "shell/accessible_controls.h"
 #include "shell/caption_label.h"
 #include "shell/classic_push_button.h"
 #include "shell/frame_box.h"
@@ -42,6 +43,7 @@ struct Builder {
             widget->setPalette(colours);
         }
         widget->setAutoDefault(false);
+        widget->setAccessibleDescription(QString::fromStdString(button.description));
         if (const ClickBinding *binding = bindingFor(name)) {
             QObject::connect(widget, &QPushButton::clicked, widget,
                              [click = callbacks.click, binding = *binding] { click(binding); });
@@ -56,6 +58,7 @@ struct Builder {
 
     QWidget *make(const std::string &, const PictureBox &box, QWidget *parent) {
         auto *widget = new PictureBoxWidget(box, parent);
+        widget->setAccessibleName(QString::fromStdString(box.accessibleName));
         tabStops.emplace(box.tabIndex, widget);
         return widget;
     }
@@ -103,9 +106,11 @@ struct Builder {
 } // namespace
 
 HostWindow *buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks) {
+    installAccessibleControls();
     auto *window = new HostWindow(callbacks.closeCommand);
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));
+    window->setAccessibleName(QString::fromStdString(description.accessibleName));
     window->setFont(platformFont(defaultFont()));
     if (!description.icon.empty())
         window->setWindowIcon(QIcon(QString::fromStdString(description.icon)));

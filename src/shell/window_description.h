@@ -44,6 +44,7 @@ struct PushButton {
     int tabIndex = 0;
     std::optional<FontSpec> font; // the window's default font when unset
     std::optional<Rgb> backColour;
+    std::string description = {}; // what a screen reader says of the button after its caption
 };
 
 // An opaque box whose caption is laid out from its top edge and clipped at its edges.
@@ -55,6 +56,7 @@ struct Label {
     std::optional<Rgb> textColour; // the standard text colour when unset
     Alignment alignment = Alignment::Left;
     std::optional<FontSpec> font;
+    std::string labelledBy = {}; // the label whose caption names this one's, read with it by a screen reader
 };
 
 struct Line {
@@ -68,7 +70,8 @@ struct PictureBox {
     TwipRect rect;
     int tabIndex = 0;
     Rgb backColour;
-    std::string picture; // resource path of the picture, shown at its own size from the top-left corner
+    std::string picture;             // resource path of the picture, shown at its own size from the top-left corner
+    std::string accessibleName = {}; // what a screen reader calls the picture
 };
 
 struct StatusBar {
@@ -116,6 +119,7 @@ enum class FrameStyle { Sizable, FixedDialog };
 struct WindowDescription {
     std::string name;
     std::string title;
+    std::string accessibleName; // what a screen reader calls the window, when that is not its title
     int clientWidthTwips = 0;
     int clientHeightTwips = 0;
     std::variant<CentredOnScreen, ClientAreaAt> placement;

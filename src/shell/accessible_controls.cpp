@@ -1,0 +1,144 @@
+#include "shell/accessible_controls.h"
+
+#include "shell/caption_label.h"
+#include "shell/frame_box.h"
+#include "shell/host_window.h"
+#include "shell/line_control.h"
+#include "shell/picture_box.h"
+
+#include <QAccessibleWidget>
+
+#include <algorithm>
+
+namespace vantric {
+namespace {
+
+using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
+
+// The children a reader meets, line by line from the top and left to right along each line; a box joins
+// a line when its top edge lies within half a box's height of the top of the line's first box.
+QList<QWidget *> readingOrder(const QWidget *parent) {
+    QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    children.removeIf(
+        [](const QWidget *child) { return child->isWindow() || qobject_cast<const LineControl *>(child); });
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+    auto lineStart = children.begin();
+    while (lineStart != children.end()) {
+        const QWidget *first = *lineStart;
+        const auto lineEnd = std::find_if(lineStart, children.end(), [first](const QWidget *child) {
+            return child->y() - first->y() >= std::min(first->height(), child->height()) / 2 && child != first;
+        });
+        std::stable_sort(lineStart, lineEnd, [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        lineStart = lineEnd;
+    }
+    return children;
+}
+
+class AccessibleContainer : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    int childCount() const override { return static_cast<int>(readingOrder(widget()).size()); }
+
+    QAccessibleInterface *child(int index) const override {
+        const QList<QWidget *> children = readingOrder(widget());
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child)
+            return -1;
+        return static_cast<int>(readingOrder(widget()).indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+};
+
+class AccessibleHostWindow : public AccessibleContainer {
+public:
+    explicit AccessibleHostWindow(HostWindow *window) : AccessibleContainer(window) {}
+
+    // Asked each time: the builder makes a window a dialog after creating it.
+    QAccessible::Role role() const override {
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+class AccessibleFrameBox : public AccessibleContainer {
+public:
+    explicit AccessibleFrameBox(FrameBox *frame) : AccessibleContainer(frame, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const FrameBox *>(widget())->caption();
+        return AccessibleContainer::text(t);
+    }
+};
+
+class AccessibleCaptionLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleCaptionLabel(CaptionLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        // The runs of spaces only place the words on the screen; a reader says one space for each.
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return label()->caption().simplified();
+        return QAccessibleWidget::text(t);
+    }
+
+    Relations relations(QAccessible::Relation match) const override {
+        Relations related = QAccessibleWidget::relations(match);
+        const QWidget *parent = label()->parentWidget();
+        if (!parent)
+            return related;
+        if ((match & QAccessible::Label) && !label()->labelledBy().isEmpty()) {
+            if (auto *caption = parent->findChild<CaptionLabel *>(label()->labelledBy(), Qt::FindDirectChildrenOnly))
+                related.append({QAccessible::queryAccessibleInterface(caption), QAccessible::Label});
+        }
+        if (match & QAccessible::Labelled) {
+            for (CaptionLabel *sibling : parent->findChildren<CaptionLabel *>(Qt::FindDirectChildrenOnly))
+                if (!sibling->labelledBy().isEmpty() && sibling->labelledBy() == label()->objectName())
+                    related.append({QAccessible::queryAccessibleInterface(sibling), QAccessible::Labelled});
+        }
+        return related;
+    }
+
+private:
+    const CaptionLabel *label() const { return static_cast<const CaptionLabel *>(widget()); }
+};
+
+class AccessiblePictureBox : public QAccessibleWidget, public QAccessibleImageInterface {
+public:
+    explicit AccessiblePictureBox(PictureBoxWidget *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ImageInterface)
+            return static_cast<QAccessibleImageInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString imageDescription() const override { return text(QAccessible::Name); }
+    QSize imageSize() const override { return widget()->size(); }
+    QPoint imagePosition() const override { return rect().topLeft(); }
+};
+
+QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
+    if (auto *window = qobject_cast<HostWindow *>(object))
+        return new AccessibleHostWindow(window);
+    if (auto *frame = qobject_cast<FrameBox *>(object))
+        return new AccessibleFrameBox(frame);
+    if (auto *label = qobject_cast<CaptionLabel *>(object))
+        return new AccessibleCaptionLabel(label);
+    if (auto *box = qobject_cast<PictureBoxWidget *>(object))
+        return new AccessiblePictureBox(box);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleControls() {
+    QAccessible::installFactory(accessibleControl);
+}
+
+} // namespace vantric

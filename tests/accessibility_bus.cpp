@@ -1,0 +1,106 @@
+#include "accessibility_bus.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+// Reaps the group's processes that were left to this one, then asks whether any is left.
+bool groupIsGone(qint64 group) {
+    while (::waitpid(static_cast<pid_t>(-group), nullptr, WNOHANG) > 0) {
+    }
+    return ::kill(static_cast<pid_t>(-group), 0) == -1 && errno == ESRCH;
+}
+
+} // namespace
+
+AccessibilityBus::AccessibilityBus(const QString &display) {
+    // The registry and the accessibility bus's daemon are grandchildren: once orphaned they come back here.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("DISPLAY"), display);
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    m_environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("0"));
+    m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    m_running = start();
+}
+
+AccessibilityBus::~AccessibilityBus() {
+    stop();
+}
+
+bool AccessibilityBus::start() {
+    m_sessionBus = std::make_unique<QProcess>();
+    m_sessionBus->setProcessEnvironment(m_environment);
+    m_sessionBus->setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_sessionBus->start(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_sessionBus->waitForStarted(kTimeoutMs)) {
+        m_problem = QStringLiteral("dbus-daemon did not start: ") + m_sessionBus->errorString();
+        return false;
+    }
+    m_group = m_sessionBus->processId();
+    QByteArray address;
+    while (!address.contains('\n') && m_sessionBus->waitForReadyRead(kTimeoutMs))
+        address += m_sessionBus->readAllStandardOutput();
+    if (!address.contains('\n')) {
+        m_problem = QStringLiteral("dbus-daemon gave no address");
+        return false;
+    }
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address).trimmed());
+
+    m_launcher = std::make_unique<QProcess>();
+    m_launcher->setProcessEnvironment(m_environment);
+    m_launcher->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto group = static_cast<pid_t>(m_group);
+    m_launcher->setChildProcessModifier([group] { ::setpgid(0, group); });
+    m_launcher->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    if (!m_launcher->waitForStarted(kTimeoutMs)) {
+        m_problem = QStringLiteral("at-spi-bus-launcher did not start: ") + m_launcher->errorString();
+        return false;
+    }
+    if (!QTest::qWaitFor([this] { return accessibilityBusNamed(); }, kTimeoutMs)) {
+        m_problem = QStringLiteral("the accessibility bus never took its name on the session bus");
+        return false;
+    }
+    return true;
+}
+
+bool AccessibilityBus::accessibilityBusNamed() const {
+    QProcess ask;
+    ask.setProcessEnvironment(m_environment);
+    ask.start(QStringLiteral("dbus-send"),
+              {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+               QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")});
+    ask.waitForFinished(kTimeoutMs);
+    return ask.exitStatus() == QProcess::NormalExit && ask.exitCode() == 0 &&
+           ask.readAllStandardOutput().contains("unix:");
+}
+
+bool AccessibilityBus::stop() {
+    if (m_group == 0)
+        return true;
+    // The launcher ends its bus and the registry, and the session bus whatever it started on request.
+    ::kill(static_cast<pid_t>(-m_group), SIGTERM);
+    for (QProcess *process : {m_launcher.get(), m_sessionBus.get()})
+        if (process)
+            process->waitForFinished(kTimeoutMs);
+    if (!QTest::qWaitFor([this] { return groupIsGone(m_group); }, kTimeoutMs)) {
+        ::kill(static_cast<pid_t>(-m_group), SIGKILL);
+        (void)QTest::qWaitFor([this] { return groupIsGone(m_group); }, kTimeoutMs);
+        m_group = 0;
+        return false;
+    }
+    m_group = 0;
+    return true;
+}

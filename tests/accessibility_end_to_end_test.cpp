@@ -1,0 +1,158 @@
+#include "catalogue/element_catalogue.h"
+#include "chart/chart_layout.h"
+#include "shell/qt_geometry.h"
+
+#include "accessibility_bus.h"
+#include "x_session.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace vantric;
+
+namespace {
+
+// Of waiting alone, on a machine shared with other builds: each reading starts a Python interpreter.
+constexpr int kTimeoutMs = 60000;
+
+} // namespace
+
+// The built program read by a screen reader's own library over a private accessibility bus.
+class AccessibilityEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aReaderReadsTheChartAndTinsSheet();
+
+private:
+    // What the reader gets from the program now, or an empty text while the program is not on the bus.
+    QString read() const;
+    QString readUntil(const std::function<bool(const QString &)> &done) const;
+
+    std::unique_ptr<XSession> m_x;
+    std::unique_ptr<AccessibilityBus> m_bus;
+    QProcess *m_program = nullptr;
+};
+
+void AccessibilityEndToEndTest::init() {
+    m_x = std::make_unique<XSession>();
+    QVERIFY2(m_x->isRunning(), qPrintable(m_x->diagnostics()));
+    m_bus = std::make_unique<AccessibilityBus>(m_x->display());
+    QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->problem()));
+    // The program finds the buses as a desktop session's programs do, from its environment.
+    const QProcessEnvironment environment = m_bus->environment();
+    for (const QString &variable : {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("XDG_RUNTIME_DIR"),
+                                    QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")})
+        qputenv(qPrintable(variable), environment.value(variable).toLocal8Bit());
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
+    QVERIFY(m_program->state() == QProcess::Running);
+}
+
+void AccessibilityEndToEndTest::cleanup() {
+    if (m_program && m_program->state() != QProcess::NotRunning) {
+        m_program->kill();
+        m_program->waitForFinished(kTimeoutMs);
+    }
+    m_program = nullptr;
+    const bool busesEnded = !m_bus || m_bus->stop();
+    m_bus.reset();
+    m_x.reset();
+    QVERIFY2(busesEnded, "a process of the buses was still running at the end");
+}
+
+QString AccessibilityEndToEndTest::read() const {
+    QProcess reader;
+    reader.setProcessEnvironment(m_bus->environment());
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VANTRIC_ATSPI_READER), QString::number(m_program->processId())});
+    reader.waitForFinished(kTimeoutMs);
+    const QString said = QString::fromLocal8Bit(reader.readAllStandardError());
+    if (!said.isEmpty())
+        qWarning("the reader said: %s", qPrintable(said));
+    return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+QString AccessibilityEndToEndTest::readUntil(const std::function<bool(const QString &)> &done) const {
+    QString text;
+    (void)QTest::qWaitFor([&] { return done(text = read()); }, kTimeoutMs);
+    return text;
+}
+
+namespace {
+
+// The lines of the window whose own line starts with `first`, its controls indented below it.
+QStringList windowRead(const QString &text, const QString &first) {
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1Char(' '))) {
+            if (!lines.isEmpty())
+                break;
+            if (!line.startsWith(first))
+                continue;
+        }
+        if (!lines.isEmpty() || line.startsWith(first))
+            lines << line;
+    }
+    return lines;
+}
+
+QStringList trimmed(QStringList lines) {
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
+    const QString chartFrame = QStringLiteral("frame \"The Vantric Table\"");
+    const QString chart = readUntil([&](const QString &text) { return text.contains(chartFrame); });
+    QVERIFY2(chart.contains(chartFrame), qPrintable(QStringLiteral("the reader got:\n") + chart));
+    const QStringList chartLines = trimmed(windowRead(chart, chartFrame));
+    QStringList headers;
+    for (const QString &line : chartLines)
+        if (line.startsWith(QLatin1String("label")) || line.startsWith(QLatin1String("image")))
+            headers << line;
+    qInfo("The reader gets the chart's headers as:\n%s", qPrintable(headers.join(QLatin1Char('\n'))));
+    for (const char *expected :
+         {"image \"Vantric Table\"", "label \"1 Alkali Metals Ia\"", "label \"2 Alkaline Earth Metals IIa\"",
+          "label \"3 IIIb\"", "label \"8 9 10 VIIIb\"", "label \"13 IIIa\"", "label \"17 VIIa\"",
+          "label \"Noble Gases 18 O\"", "label \"Transition Metals\"", "label \"Non-Metals\"", "label \"Other Metals\"",
+          "label \"Lanthanide Series\"", "label \"Actinide Series\"",
+          "push button \"Tin\" description \"Sn, atomic number 50, Other Metals\"",
+          "label \"Press an element to see its data sheet.\""})
+        QVERIFY2(chartLines.contains(QString::fromUtf8(expected)), expected);
+    QCOMPARE(headers.size(), 28);
+
+    const Element &tin = *ElementCatalogue::byNumber(50);
+    const QRect chartClient = m_x->clientGeometry(m_x->visibleWindowsOf(m_program->processId()).value(0));
+    m_x->click(chartClient.topLeft() + toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn)).center());
+
+    const QString dialog = QStringLiteral("dialog \"Tin - Sn\" active");
+    const QString focusedBack = QStringLiteral("push button \"Back to Table\" focused");
+    const QString sheet =
+        readUntil([&](const QString &text) { return trimmed(windowRead(text, dialog)).contains(focusedBack); });
+    const QStringList sheetLines = windowRead(sheet, dialog);
+    qInfo("The reader gets Tin's sheet as:\n%s", qPrintable(sheetLines.join(QLatin1Char('\n'))));
+    const QStringList expected{
+        dialog,
+        QStringLiteral("panel \"Tin\""),
+        QStringLiteral("label \"Sn\""),
+        QStringLiteral("label \"50\""),
+        QStringLiteral("label \"118.71\""),
+        QStringLiteral("label \"Discovered By\""),
+        QStringLiteral("label \"Unknown\" labelled-by \"Discovered By\""),
+        QStringLiteral("label \"Country\""),
+        QStringLiteral("label \"Unknown\" labelled-by \"Country\""),
+        QStringLiteral("label \"Year\""),
+        QStringLiteral("label \"Ancient\" labelled-by \"Year\""),
+        focusedBack,
+    };
+    QCOMPARE(trimmed(sheetLines), expected);
+}
+
+QTEST_GUILESS_MAIN(AccessibilityEndToEndTest)
+#include "accessibility_end_to_end_test.moc"
