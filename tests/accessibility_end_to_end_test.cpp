@@ -125,7 +125,8 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
           "push button \"Tin\" description \"Sn, atomic number 50, Other Metals\"",
           "label \"Press an element to see its data sheet.\""})
         QVERIFY2(chartLines.contains(QString::fromUtf8(expected)), expected);
-    QCOMPARE(headers.size(), 28);
+    // The 27 labels, the banner and the status bar's panel.
+    QCOMPARE(headers.size(), 29);
 
     const Element &tin = *ElementCatalogue::byNumber(50);
     const QRect chartClient = m_x->clientGeometry(m_x->visibleWindowsOf(m_program->processId()).value(0));

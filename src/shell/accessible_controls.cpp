@@ -16,7 +16,7 @@ namespace {
 using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
 
 // The children a reader meets, line by line from the top and left to right along each line; a box joins
-// a line when its top edge lies within half a box's height of the top of the line's first box.
+// a line when its top edge lies within half a line of text, or half a box, of the top of the line's first box.
 QList<QWidget *> readingOrder(const QWidget *parent) {
     QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     children.removeIf(
@@ -27,7 +27,8 @@ QList<QWidget *> readingOrder(const QWidget *parent) {
     while (lineStart != children.end()) {
         const QWidget *first = *lineStart;
         const auto lineEnd = std::find_if(lineStart, children.end(), [first](const QWidget *child) {
-            return child->y() - first->y() >= std::min(first->height(), child->height()) / 2 && child != first;
+            const int slack = std::min({first->height(), child->height(), first->fontMetrics().height()}) / 2;
+            return child != first && child->y() - first->y() >= slack;
         });
         std::stable_sort(lineStart, lineEnd, [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
         lineStart = lineEnd;
