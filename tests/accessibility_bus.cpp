@@ -19,20 +19,22 @@ bool groupIsGone(qint64 group) {
     return ::kill(static_cast<pid_t>(-group), 0) == -1 && errno == ESRCH;
 }
 
+QProcessEnvironment busEnvironment(const QString &display, const QString &runtimeDirectory) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory);
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("NO_AT_BRIDGE"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    return environment;
+}
+
 } // namespace
 
-AccessibilityBus::AccessibilityBus(const QString &display) {
-    // The registry and the accessibility bus's daemon are grandchildren: once orphaned they come back here.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("DISPLAY"), display);
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-    m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    m_environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("0"));
-    m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    m_environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    m_running = start();
+AccessibilityBus::AccessibilityBus(const QString &display)
+    : m_environment(busEnvironment(display, m_runtime.path())), m_running(start()) {
 }
 
 AccessibilityBus::~AccessibilityBus() {
@@ -40,6 +42,8 @@ AccessibilityBus::~AccessibilityBus() {
 }
 
 bool AccessibilityBus::start() {
+    // The registry and the accessibility bus's daemon are grandchildren: once orphaned they come back here.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     m_sessionBus = std::make_unique<QProcess>();
     m_sessionBus->setProcessEnvironment(m_environment);
     m_sessionBus->setChildProcessModifier([] { ::setpgid(0, 0); });

@@ -34,6 +34,6 @@ private:
     std::unique_ptr<QProcess> m_sessionBus;
     std::unique_ptr<QProcess> m_launcher;
     qint64 m_group = 0;
-    bool m_running = false;
     QString m_problem;
+    bool m_running = false;
 };

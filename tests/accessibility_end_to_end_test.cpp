@@ -15,6 +15,8 @@ namespace {
 
 // Of waiting alone, on a machine shared with other builds: each reading starts a Python interpreter.
 constexpr int kTimeoutMs = 60000;
+constexpr const char *kBusVariables[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
+                                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"};
 
 } // namespace
 
@@ -44,9 +46,8 @@ void AccessibilityEndToEndTest::init() {
     QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->problem()));
     // The program finds the buses as a desktop session's programs do, from its environment.
     const QProcessEnvironment environment = m_bus->environment();
-    for (const QString &variable : {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("XDG_RUNTIME_DIR"),
-                                    QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")})
-        qputenv(qPrintable(variable), environment.value(variable).toLocal8Bit());
+    for (const char *variable : kBusVariables)
+        qputenv(variable, environment.value(QString::fromLatin1(variable)).toLocal8Bit());
     m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
     QVERIFY(m_program->state() == QProcess::Running);
 }
@@ -57,6 +58,8 @@ void AccessibilityEndToEndTest::cleanup() {
         m_program->waitForFinished(kTimeoutMs);
     }
     m_program = nullptr;
+    for (const char *variable : kBusVariables)
+        qunsetenv(variable);
     const bool busesEnded = !m_bus || m_bus->stop();
     m_bus.reset();
     m_x.reset();

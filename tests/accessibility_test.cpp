@@ -50,9 +50,9 @@ QString roleName(QAccessible::Role role) {
 }
 
 struct Expected {
-    const char *control; // objectName, or "" for the window itself
-    QAccessible::Role role;
-    const char *name;
+    const char *control = ""; // objectName, or "" for the window itself
+    QAccessible::Role role = QAccessible::NoRole;
+    const char *name = "";
     const char *description = "";
 };
 
