@@ -131,9 +131,28 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
     // The 27 labels, the banner and the status bar's panel.
     QCOMPARE(headers.size(), 29);
 
+    // A reader listens before the click: opening the sheet is announced as the dialog and its focused button.
+    QProcess listener;
+    listener.setProcessEnvironment(m_bus->environment());
+    listener.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(VANTRIC_ATSPI_READER), QStringLiteral("--hear"),
+                    QString::number(m_program->processId()), QStringLiteral("dialog"), QStringLiteral("Tin - Sn"),
+                    QStringLiteral("push button"), QStringLiteral("Back to Table")});
+    QByteArray heard;
+    while (!heard.contains("listening\n") && listener.waitForReadyRead(kTimeoutMs))
+        heard += listener.readAllStandardOutput();
+    QVERIFY2(heard.contains("listening\n"), "the reader never listened");
+
     const Element &tin = *ElementCatalogue::byNumber(50);
     const QRect chartClient = m_x->clientGeometry(m_x->visibleWindowsOf(m_program->processId()).value(0));
     m_x->click(chartClient.topLeft() + toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn)).center());
+
+    listener.waitForFinished(kTimeoutMs);
+    heard += listener.readAllStandardOutput();
+    qInfo("The reader hears, as Tin's sheet opens:\n%s", heard.constData());
+    QCOMPARE(listener.exitCode(), 0);
+    QVERIFY(heard.contains("window:activate dialog \"Tin - Sn\""));
+    QVERIFY(heard.contains("object:state-changed:focused push button \"Back to Table\""));
 
     const QString dialog = QStringLiteral("dialog \"Tin - Sn\" active");
     const QString focusedBack = QStringLiteral("push button \"Back to Table\" focused");

@@ -2,9 +2,14 @@
 """Reads one program's windows over AT-SPI as a screen reader meets them, one line for each thing it can say.
 
 Usage: atspi_reader.py PID
+       atspi_reader.py --hear PID ROLE NAME...
 Each line is indented by depth: the role, the name in quotes, then what a reader adds to it: the
 description, "focused" and "active", and the caption a value is labelled by.
 Exits 1 while the program is not on the accessibility bus.
+
+With --hear it says "listening" once it listens, then the program's window activations and focus moves as
+they come, one a line ("window:activate dialog "Tin - Sn""), until it has heard each role and name given
+(then exits 0) or a minute has passed (then exits 1).
 """
 
 import sys
@@ -38,7 +43,40 @@ def read(node, depth, out):
             read(child, depth + 1, out)
 
 
+def hear(pid, awaited):
+    from gi.repository import GLib
+
+    heard = set()
+    outcome = [1]
+
+    def on_event(event):
+        source = event.source
+        if source is None or source.get_process_id() != pid:
+            return
+        if event.type.startswith("object:state-changed:focused") and not event.detail1:
+            return
+        said = (source.getRoleName(), source.name)
+        print('%s %s "%s"' % (event.type, said[0], said[1]), flush=True)
+        heard.add(said)
+        if all(item in heard for item in awaited):
+            outcome[0] = 0
+            pyatspi.Registry.stop()
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, "window:activate", "object:state-changed:focused")
+    GLib.timeout_add_seconds(60, give_up)
+    GLib.idle_add(lambda: print("listening", flush=True) and False)
+    pyatspi.Registry.start()
+    return outcome[0]
+
+
 def main():
+    if sys.argv[1] == "--hear":
+        words = sys.argv[3:]
+        return hear(int(sys.argv[2]), list(zip(words[::2], words[1::2])))
     pid = int(sys.argv[1])
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
