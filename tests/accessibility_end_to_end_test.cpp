@@ -128,8 +128,8 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
           "push button \"Tin\" description \"Sn, atomic number 50, Other Metals\"",
           "label \"Press an element to see its data sheet.\""})
         QVERIFY2(chartLines.contains(QString::fromUtf8(expected)), expected);
-    // The 27 labels, the banner and the status bar's panel.
-    QCOMPARE(headers.size(), 29);
+    // The 21 labels with a caption, the banner and the status bar's panel.
+    QCOMPARE(headers.size(), 23);
 
     // A reader listens before the click: opening the sheet is announced as the dialog and its focused button.
     QProcess listener;

@@ -73,8 +73,6 @@ constexpr Expected kChart[] = {
     {"Label8", QAccessible::StaticText, "8 9 10 VIIIb"},
     {"Label9", QAccessible::StaticText, "11 Ib"},
     {"Label10", QAccessible::StaticText, "12 IIb"},
-    {"Label11", QAccessible::StaticText, ""},
-    {"Label12", QAccessible::StaticText, ""},
     {"Label13", QAccessible::StaticText, "Lanthanide Series"},
     {"Label14", QAccessible::StaticText, "Actinide Series"},
     {"Label15", QAccessible::StaticText, "Noble Gases 18 O"},
@@ -84,10 +82,6 @@ constexpr Expected kChart[] = {
     {"Label19", QAccessible::StaticText, "15 Va"},
     {"Label20", QAccessible::StaticText, "14 IVa"},
     {"Label21", QAccessible::StaticText, "13 IIIa"},
-    {"Label22", QAccessible::StaticText, ""},
-    {"Label23", QAccessible::StaticText, ""},
-    {"Label24", QAccessible::StaticText, ""},
-    {"Label25", QAccessible::StaticText, ""},
     {"Label26", QAccessible::StaticText, "Non-Metals"},
     {"Label27", QAccessible::StaticText, "Other Metals"},
     {"ElemTin", QAccessible::Button, "Tin", "Sn, atomic number 50, Other Metals"},
@@ -194,8 +188,8 @@ void AccessibilityTest::rolesAndNames() {
 void AccessibilityTest::everyControlIsNamed_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("nodes");
-    // The chart: 2 commands, 112 elements, 27 labels, the banner, the status bar and its panel.
-    QTest::newRow("chart") << QStringLiteral("Vantric") << 144;
+    // The chart: 2 commands, 112 elements, the 21 labels with a caption, the banner, the status bar and its panel.
+    QTest::newRow("chart") << QStringLiteral("Vantric") << 138;
     // A sheet: the frame and its 9 labels, "Back to Table", and the footnote if there is one.
     QTest::newRow("Tin") << QStringLiteral("Tin") << 11;
     QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium") << 12;
@@ -203,26 +197,20 @@ void AccessibilityTest::everyControlIsNamed_data() {
     QTest::newRow("Example") << QStringLiteral("Example") << 15;
 }
 
-// Each node of a window is a control of the description, and says what it is unless it is a blank band.
+// Each node of a window is a control, and says what it is; only the status bar speaks through its panel.
 void AccessibilityTest::everyControlIsNamed() {
     QFETCH(QString, window);
     QFETCH(int, nodes);
     const std::unique_ptr<HostWindow> host = built(window);
     const QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(host.get()));
     QCOMPARE(tree.size(), nodes);
-    int named = 0;
     for (QAccessibleInterface *node : tree) {
-        const QString name = node->text(QAccessible::Name);
         const QWidget *widget = qobject_cast<QWidget *>(node->object());
         QVERIFY2(widget, "a node of the tree is not a control");
-        const auto *label = qobject_cast<const CaptionLabel *>(widget);
-        const bool blankBand = label && label->caption().isEmpty();
-        if (node->role() == QAccessible::StatusBar || blankBand)
-            continue;
-        QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName() + QStringLiteral(" has no name for a reader")));
-        ++named;
+        if (node->role() != QAccessible::StatusBar)
+            QVERIFY2(!node->text(QAccessible::Name).isEmpty(),
+                     qPrintable(widget->objectName() + QStringLiteral(" has no name for a reader")));
     }
-    QVERIFY2(named > nodes / 2, "most controls of a window should have a name");
 }
 
 void AccessibilityTest::elementButtonsAreDescribed() {
@@ -318,24 +306,34 @@ void AccessibilityTest::valuesAreLabelledByTheirCaptions() {
 void AccessibilityTest::linesAreNotInTheTree_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("lines");
-    QTest::newRow("chart") << QStringLiteral("Vantric") << 10;
-    QTest::newRow("Tin") << QStringLiteral("Tin") << 3;
-    QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium") << 3;
-    QTest::newRow("Example") << QStringLiteral("Example") << 37;
+    QTest::addColumn<int>("blankBands");
+    QTest::newRow("chart") << QStringLiteral("Vantric") << 10 << 6;
+    QTest::newRow("Tin") << QStringLiteral("Tin") << 3 << 0;
+    QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium") << 3 << 0;
+    QTest::newRow("Example") << QStringLiteral("Example") << 37 << 0;
 }
 
+// Lines, and bands without a caption, only draw: neither is in the tree.
 void AccessibilityTest::linesAreNotInTheTree() {
     QFETCH(QString, window);
     QFETCH(int, lines);
+    QFETCH(int, blankBands);
     const std::unique_ptr<HostWindow> host = built(window);
-    const QList<LineControl *> drawn = host->findChildren<LineControl *>();
-    QCOMPARE(drawn.size(), lines);
+    QList<QObject *> drawnOnly;
+    for (LineControl *line : host->findChildren<LineControl *>())
+        drawnOnly << line;
+    QCOMPARE(drawnOnly.size(), lines);
+    for (CaptionLabel *label : host->findChildren<CaptionLabel *>())
+        if (label->caption().isEmpty())
+            drawnOnly << label;
+    QCOMPARE(drawnOnly.size(), lines + blankBands);
+
     for (QAccessibleInterface *node : walk(QAccessible::queryAccessibleInterface(host.get())))
-        QVERIFY2(!qobject_cast<LineControl *>(node->object()),
-                 qPrintable(node->object()->objectName() + QStringLiteral(" is a line in the tree")));
-    for (LineControl *line : drawn) {
-        QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(line->parentWidget());
-        QCOMPARE(parent->indexOfChild(QAccessible::queryAccessibleInterface(line)), -1);
+        QVERIFY2(!drawnOnly.contains(node->object()),
+                 qPrintable(node->object()->objectName() + QStringLiteral(" only draws, yet is in the tree")));
+    for (QObject *drawn : drawnOnly) {
+        QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(drawn->parent());
+        QCOMPARE(parent->indexOfChild(QAccessible::queryAccessibleInterface(drawn)), -1);
     }
 }
 

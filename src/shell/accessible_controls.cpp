@@ -15,12 +15,19 @@ namespace {
 
 using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
 
+// Lines and blank bands only draw: a reader has nothing to say of them.
+bool isDecoration(const QWidget *widget) {
+    if (qobject_cast<const LineControl *>(widget))
+        return true;
+    const auto *label = qobject_cast<const CaptionLabel *>(widget);
+    return label && label->caption().isEmpty();
+}
+
 // The children a reader meets, line by line from the top and left to right along each line; a box joins
 // a line when its top edge lies within half a line of text, or half a box, of the top of the line's first box.
 QList<QWidget *> readingOrder(const QWidget *parent) {
     QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    children.removeIf(
-        [](const QWidget *child) { return child->isWindow() || qobject_cast<const LineControl *>(child); });
+    children.removeIf([](const QWidget *child) { return child->isWindow() || isDecoration(child); });
     std::stable_sort(children.begin(), children.end(),
                      [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
     auto lineStart = children.begin();
