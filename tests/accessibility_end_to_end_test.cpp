@@ -120,16 +120,35 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
         if (line.startsWith(QLatin1String("label")) || line.startsWith(QLatin1String("image")))
             headers << line;
     qInfo("The reader gets the chart's headers as:\n%s", qPrintable(headers.join(QLatin1Char('\n'))));
-    for (const char *expected :
-         {"image \"Vantric Table\"", "label \"1 Alkali Metals Ia\"", "label \"2 Alkaline Earth Metals IIa\"",
-          "label \"3 IIIb\"", "label \"8 9 10 VIIIb\"", "label \"13 IIIa\"", "label \"17 VIIa\"",
-          "label \"Noble Gases 18 O\"", "label \"Transition Metals\"", "label \"Non-Metals\"", "label \"Other Metals\"",
-          "label \"Lanthanide Series\"", "label \"Actinide Series\"",
-          "push button \"Tin\" description \"Sn, atomic number 50, Other Metals\"",
-          "label \"Press an element to see its data sheet.\""})
-        QVERIFY2(chartLines.contains(QString::fromUtf8(expected)), expected);
-    // The 21 labels with a caption, the banner and the status bar's panel.
-    QCOMPARE(headers.size(), 23);
+    // Every header, legend and series title, the banner and the status bar's panel; nothing else.
+    const QStringList expectedHeaders{
+        "label \"Noble Gases 18 O\"",
+        "image \"Vantric Table\"",
+        "label \"13 IIIa\"",
+        "label \"14 IVa\"",
+        "label \"15 Va\"",
+        "label \"16 VIa\"",
+        "label \"17 VIIa\"",
+        "label \"1 Alkali Metals Ia\"",
+        "label \"2 Alkaline Earth Metals IIa\"",
+        "label \"Non-Metals\"",
+        "label \"Transition Metals\"",
+        "label \"3 IIIb\"",
+        "label \"4 IVb\"",
+        "label \"5 Vb\"",
+        "label \"6 VIb\"",
+        "label \"7 VIIb\"",
+        "label \"8 9 10 VIIIb\"",
+        "label \"11 Ib\"",
+        "label \"12 IIb\"",
+        "label \"Other Metals\"",
+        "label \"Lanthanide Series\"",
+        "label \"Actinide Series\"",
+        "label \"Press an element to see its data sheet.\"",
+    };
+    QCOMPARE(headers, expectedHeaders);
+    QVERIFY(
+        chartLines.contains(QStringLiteral("push button \"Tin\" description \"Sn, atomic number 50, Other Metals\"")));
 
     // A reader listens before the click: opening the sheet is announced as the dialog and its focused button.
     QProcess listener;
@@ -144,7 +163,10 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
     QVERIFY2(heard.contains("listening\n"), "the reader never listened");
 
     const Element &tin = *ElementCatalogue::byNumber(50);
-    const QRect chartClient = m_x->clientGeometry(m_x->visibleWindowsOf(m_program->processId()).value(0));
+    const QString chartWindow = m_x->visibleWindowsOf(m_program->processId()).value(0);
+    // The reader's name for the chart is not a title: the window manager still reads none.
+    QCOMPARE(m_x->title(chartWindow), QString());
+    const QRect chartClient = m_x->clientGeometry(chartWindow);
     m_x->click(chartClient.topLeft() + toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn)).center());
 
     listener.waitForFinished(kTimeoutMs);
