@@ -1,6 +1,13 @@
 #include "shell/classic_push_button.h"
 
+#include "shell/platform_fonts.h"
+
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <cmath>
 
 namespace vantric {
 
@@ -13,6 +20,30 @@ void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void ClassicPushButton::paintEvent(QPaintEvent *) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (caption.isEmpty())
+        return;
+
+    // Centred in the contents as the style centres it, then moved down to a whole logical pixel, and across to
+    // one for the face drawn from whole pixels; outline faces keep their place between pixels at 1x.
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QSizeF size = QFontMetricsF(font()).size(Qt::TextShowMnemonic, caption);
+    const QPointF centred((contents.width() - size.width()) / 2, (contents.height() - size.height()) / 2);
+    const QPointF snap(isPixelFace(font()) ? std::floor(centred.x()) - centred.x() : 0.0,
+                       std::floor(centred.y() + 0.5) - centred.y());
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(QRectF(contents).translated(snap), flags, caption);
 }
 
 } // namespace vantric

@@ -11,6 +11,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace vantric
