@@ -110,10 +110,10 @@ def main(arguments):
                   "yStrikeoutSize", "yStrikeoutPosition", "sxHeight", "sCapHeight"):
         if hasattr(os2, field):
             setattr(os2, field, round(getattr(os2, field) * scale))
-    # The strike underlines with two pixels from one pixel below the baseline: a line centred there.
+    # The source's underline lies far below the em; this one is two pixels thick, just under the baseline.
     post = face["post"]
     post.underlineThickness = 2 * UNITS_PER_PIXEL
-    post.underlinePosition = -2 * UNITS_PER_PIXEL + post.underlineThickness // 2
+    post.underlinePosition = -UNITS_PER_PIXEL
     for table in ("EBDT", "EBLC", "EBSC"):
         del face[table]
     face.save(output)

@@ -39,11 +39,35 @@ void ClassicPushButton::paintEvent(QPaintEvent *) {
     const QPointF centred((contents.width() - size.width()) / 2, (contents.height() - size.height()) / 2);
     const QPointF snap(isPixelFace(font()) ? std::floor(centred.x()) - centred.x() : 0.0,
                        std::floor(centred.y() + 0.5) - centred.y());
-    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
-        flags |= Qt::TextHideMnemonic;
+    const bool underlineShortcut = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
+    const bool pixelFace = isPixelFace(font());
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(QRectF(contents).translated(snap), flags, caption);
+    painter.drawText(
+        QRectF(contents).translated(snap),
+        Qt::AlignCenter | Qt::TextShowMnemonic | (underlineShortcut && !pixelFace ? 0 : Qt::TextHideMnemonic), caption);
+    if (underlineShortcut && pixelFace)
+        underlineShortcutKey(painter, caption, contents.topLeft() + (centred + snap).toPoint());
+}
+
+// The face's own underline sits half a pixel off its rows; this one fills the two rows below the one under the
+// baseline, across the key's advance, as the face draws it at 1x.
+void ClassicPushButton::underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const {
+    QString shown;
+    qsizetype key = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+            if (key < 0 && caption.at(i) != QLatin1Char('&'))
+                key = shown.size();
+        }
+        shown += caption.at(i);
+    }
+    if (key < 0)
+        return;
+    const QFontMetrics metrics(font());
+    const int left = textTopLeft.x() + metrics.horizontalAdvance(shown.left(key));
+    const int baseline = textTopLeft.y() + metrics.ascent();
+    painter.fillRect(left, baseline + 1, metrics.horizontalAdvance(shown.at(key)), 2, painter.pen().color());
 }
 
 } // namespace vantric
