@@ -146,7 +146,7 @@ int probe(int argc, char **argv) {
     QApplication application(argc, argv);
     installProgramLook();
     const QStringList arguments = QCoreApplication::arguments();
-    const QString directory = arguments.at(2);
+    const QString &directory = arguments.at(2);
     const QString face = arguments.size() > 4 ? arguments.at(4) : QStringLiteral("outline");
     if (!useFace(face)) {
         qWarning("no face called %s", qPrintable(face));
