@@ -34,13 +34,13 @@ void ClassicPushButton::paintEvent(QPaintEvent *) {
 
     // Centred in the contents as the style centres it, then moved down to a whole logical pixel, and across to
     // one for the face drawn from whole pixels; outline faces keep their place between pixels at 1x.
+    const bool pixelFace = isPixelFace(font());
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const QSizeF size = QFontMetricsF(font()).size(Qt::TextShowMnemonic, caption);
     const QPointF centred((contents.width() - size.width()) / 2, (contents.height() - size.height()) / 2);
-    const QPointF snap(isPixelFace(font()) ? std::floor(centred.x()) - centred.x() : 0.0,
+    const QPointF snap(pixelFace ? std::floor(centred.x()) - centred.x() : 0.0,
                        std::floor(centred.y() + 0.5) - centred.y());
     const bool underlineShortcut = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
-    const bool pixelFace = isPixelFace(font());
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(
         QRectF(contents).translated(snap),
