@@ -339,6 +339,7 @@ private slots:
     void initTestCase();
     void windowsKeepTheirLayoutAndInk_data();
     void windowsKeepTheirLayoutAndInk();
+    void theInkMeasureSeesAFaceThatKeepsItsSize();
 
 private:
     std::map<QString, ProbedWindow> m_atOne;
@@ -438,6 +439,28 @@ void ScaledLayoutTest::windowsKeepTheirLayoutAndInk() {
             .arg(pixelRegions)
             .arg(outlineRegions);
     QVERIFY2(controls >= 234 && lines >= 76 && pixelRegions >= 49 && outlineRegions >= 121, qPrintable(counted));
+}
+
+// The bitmap strike the program's face is derived from stays at its 1x size on a 2x screen; the measure must see
+// its text lose most of its ink, or it could not see the fault it guards against.
+void ScaledLayoutTest::theInkMeasureSeesAFaceThatKeepsItsSize() {
+    QString problem;
+    const auto atOne = runProbe({}, QStringLiteral("bitmap"), problem);
+    const auto atTwo = runProbe({QStringLiteral("QT_SCALE_FACTOR=2")}, QStringLiteral("bitmap"), problem);
+    QVERIFY2(!atOne.empty() && !atTwo.empty(), qPrintable(problem));
+    int inkAtOne = 0;
+    int inkAtTwo = 0;
+    for (const auto &[name, window] : atOne) {
+        const auto one = inkOf(window, logicalSizeOf(window));
+        const auto two = inkOf(atTwo.at(name), logicalSizeOf(window));
+        for (const auto &[control, ink] : one)
+            if (window.textRegions.at(control).pixelFace) {
+                inkAtOne += ink.pixels;
+                inkAtTwo += two.at(control).pixels;
+            }
+    }
+    QVERIFY2(inkAtOne > 5000, qPrintable(QString::number(inkAtOne)));
+    QVERIFY2(inkAtTwo < inkAtOne / 10, qPrintable(QStringLiteral("%1 of %2").arg(inkAtTwo).arg(inkAtOne)));
 }
 
 int main(int argc, char **argv) {
