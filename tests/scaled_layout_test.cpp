@@ -2,9 +2,11 @@
 // windows at 1x. Qt reads its scale factors once, at start-up, so each scale is drawn by this program run again
 // as a probe (`scaled_layout_test --probe DIR [--face FACE]`) with the factors in its environment.
 //
-// The ink of a text region: the region's pixels brought back to 1x (each logical pixel the average of the device
-// pixels it covers), then counted where the colour lies nearer the caption's text colour than its ground, that is
-// where the text covers more than half of the logical pixel.
+// A text region is the box of each caption line of a label (its advance by the font's height), or a button's
+// inside within its bevel, less the pixels of lines drawn across it. Its ink: the picture brought back to 1x (each
+// logical pixel the average of the device pixels it covers), then the pixels whose colour lies nearer the text
+// colour than the ground, where the text covers more than half of the logical pixel; and its coverage, each
+// pixel's share of the way from the ground to the text colour, summed.
 //
 // `scaled_layout_test --ink-table [FACE]` prints the ink of every text region at 1x, 1.5x and 2x; FACE is the
 // face drawn for MS Sans Serif: outline (the program's own), bitmap (the 13-pixel strike it is derived from) or
