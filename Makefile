@@ -53,6 +53,11 @@ references: build
 	windows=$$(QT_QPA_PLATFORM=offscreen $(BUILD)/snapshot_test -datatags | \
 	           awk '$$2 == "windowMatchesItsReference" { print $$3 }') && \
 	test -n "$$windows" && \
+	windows2x=$$(QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/snapshot_test -datatags | \
+	             awk '$$2 == "windowMatchesItsReference" { print $$3 }') && \
+	test -n "$$windows2x" && \
 	rm -f tests/reference/*.png && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot tests/reference $$windows && \
-	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot docs Vantric Tin
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 tests/reference $$windows2x && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot docs Vantric Tin && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 docs Vantric

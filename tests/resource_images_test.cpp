@@ -121,6 +121,8 @@ private slots:
     void bannerIsJfifJpegOf582By100In24BitColour();
     void bannerCornersAreLightGrey();
     void bannerLettersAreGoldAboveAndYellowBelow();
+    void bannerRenditionIsTheSamePictureInMorePixels_data();
+    void bannerRenditionIsTheSamePictureInMorePixels();
 
     void iconFileIs766Bytes();
     void iconHeaderDescribesOne32By32SixteenColourImage();
@@ -190,6 +192,43 @@ void ResourceImagesTest::bannerLettersAreGoldAboveAndYellowBelow() {
     QVERIFY2(yellowBelow > 3000, qPrintable(QString::number(yellowBelow)));
     QVERIFY(goldAbove > 2 * goldBelow);
     QVERIFY(yellowBelow > 2 * yellowAbove);
+}
+
+void ResourceImagesTest::bannerRenditionIsTheSamePictureInMorePixels_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("2x") << QStringLiteral(":/resources/banner@2x.jpg") << 2;
+    QTest::newRow("3x") << QStringLiteral(":/resources/banner@3x.jpg") << 3;
+}
+
+// Each block of scale x scale pixels, averaged, is about the 1x pixel: the same drawing, only finer.
+void ResourceImagesTest::bannerRenditionIsTheSamePictureInMorePixels() {
+    QFETCH(QString, path);
+    QFETCH(int, scale);
+    QImage finer;
+    QVERIFY(finer.load(path));
+    QCOMPARE(finer.size(), QSize(bannerWidth, bannerHeight) * scale);
+    QImage banner;
+    QVERIFY(banner.load(QString::fromLatin1(bannerPath)));
+    long long difference = 0;
+    for (int y = 0; y < bannerHeight; ++y)
+        for (int x = 0; x < bannerWidth; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx) {
+                    const QRgb pixel = finer.pixel(x * scale + dx, y * scale + dy);
+                    sum[0] += qRed(pixel);
+                    sum[1] += qGreen(pixel);
+                    sum[2] += qBlue(pixel);
+                }
+            const QRgb pixel = banner.pixel(x, y);
+            const int blocks = scale * scale;
+            difference += std::abs(sum[0] / blocks - qRed(pixel)) + std::abs(sum[1] / blocks - qGreen(pixel)) +
+                          std::abs(sum[2] / blocks - qBlue(pixel));
+        }
+    // Edges drawn smooth at each size, and JPEG's own losses, leave a few levels on average; another picture, dozens.
+    const double perChannel = static_cast<double>(difference) / (bannerWidth * bannerHeight * 3);
+    QVERIFY2(perChannel < 6.0, qPrintable(QStringLiteral("%1 levels apart on average").arg(perChannel)));
 }
 
 void ResourceImagesTest::iconFileIs766Bytes() {

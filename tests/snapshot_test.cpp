@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <set>
+#include <span>
 
 using namespace vantric;
 
@@ -19,24 +20,43 @@ namespace {
 // The sheets kept as pictures: the narrow-boxed first two, the misspelt title, the badge colours and text colours,
 // the narrow and wide badges, the footnotes of three sizes, and the last element.
 constexpr int kReferenceSheets[] = {1, 2, 46, 50, 51, 64, 87, 99, 100, 104, 106, 110, 112};
+// At twice the pixels: a sheet, a sheet with a footnote, besides the chart and the sample sheet.
+constexpr int kDoubleScaleReferenceSheets[] = {50, 104};
+
+// The screen's device pixels per logical pixel: 1, or 2 when the test runs with QT_SCALE_FACTOR=2.
+double screenScale() {
+    return qApp->devicePixelRatio();
+}
+
+bool atDoubleScale() {
+    return qFuzzyCompare(screenScale(), 2.0);
+}
 
 QStringList referenceWindows() {
     QStringList names{QString::fromLatin1(kChartWindowName), QString::fromLatin1(kExampleWindowName)};
-    for (int number : kReferenceSheets)
+    const auto sheets =
+        atDoubleScale() ? std::span<const int>(kDoubleScaleReferenceSheets) : std::span<const int>(kReferenceSheets);
+    for (int number : sheets)
         names << QString::fromUtf8(ElementCatalogue::bareName(*ElementCatalogue::byNumber(number)));
     return names;
 }
 
+// WINDOW.png, or WINDOW@2x.png for the pictures at twice the pixels.
+QString pictureName(const QString &window) {
+    return window + (atDoubleScale() ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+}
+
 QString referencePath(const QString &window) {
-    return QStringLiteral(VANTRIC_REFERENCE_DIR "/") + window + QStringLiteral(".png");
+    return QStringLiteral(VANTRIC_REFERENCE_DIR "/") + pictureName(window);
 }
 
 QString newImagePath(const QString &window) {
-    return QStringLiteral(VANTRIC_SNAPSHOT_DIFF_DIR "/") + window + QStringLiteral(".png");
+    return QStringLiteral(VANTRIC_SNAPSHOT_DIFF_DIR "/") + pictureName(window);
 }
 
 QString differencePath(const QString &window) {
-    return QStringLiteral(VANTRIC_SNAPSHOT_DIFF_DIR "/") + window + QStringLiteral("-difference.png");
+    return QStringLiteral(VANTRIC_SNAPSHOT_DIFF_DIR "/") + pictureName(window).chopped(4) +
+           QStringLiteral("-difference.png");
 }
 
 // The reference faded to a pale grey, with every pixel that changed in red.
@@ -58,22 +78,29 @@ class SnapshotTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLook(); }
+    void initTestCase();
     void theReferencesAreTheChosenWindows();
     void windowMatchesItsReference_data();
     void windowMatchesItsReference();
 };
 
+void SnapshotTest::initTestCase() {
+    installProgramLook();
+    QVERIFY2(qFuzzyCompare(screenScale(), 1.0) || atDoubleScale(),
+             qPrintable(QStringLiteral("pictures are kept at 1x and 2x, not at %1x").arg(screenScale())));
+}
+
 void SnapshotTest::theReferencesAreTheChosenWindows() {
-    const QStringList files =
-        QDir(QStringLiteral(VANTRIC_REFERENCE_DIR)).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    const QString pattern = atDoubleScale() ? QStringLiteral("*@2x.png") : QStringLiteral("*.png");
+    const QStringList files = QDir(QStringLiteral(VANTRIC_REFERENCE_DIR)).entryList({pattern}, QDir::Files, QDir::Name);
     std::set<QString> kept;
     for (const QString &file : files)
-        kept.insert(file.chopped(4));
+        if (atDoubleScale() || !file.contains(QLatin1Char('@')))
+            kept.insert(file.left(file.indexOf(QLatin1Char(atDoubleScale() ? '@' : '.'))));
     const QStringList wanted = referenceWindows();
     const std::set<QString> expected(wanted.begin(), wanted.end());
     QCOMPARE(kept, expected);
-    QCOMPARE(kept.size(), std::size_t{15});
+    QCOMPARE(kept.size(), atDoubleScale() ? std::size_t{4} : std::size_t{15});
 }
 
 void SnapshotTest::windowMatchesItsReference_data() {
@@ -83,8 +110,8 @@ void SnapshotTest::windowMatchesItsReference_data() {
     for (const QString &window : referenceWindows()) {
         const auto description = registry.describe(window.toStdString());
         QVERIFY(description.has_value());
-        QTest::newRow(qPrintable(window))
-            << window << QSize(toPixels(description->clientWidthTwips), toPixels(description->clientHeightTwips));
+        const QSize logical(toPixels(description->clientWidthTwips), toPixels(description->clientHeightTwips));
+        QTest::newRow(qPrintable(window)) << window << logical * screenScale();
     }
 }
 
@@ -94,7 +121,7 @@ void SnapshotTest::windowMatchesItsReference() {
     QFile::remove(newImagePath(window));
     QFile::remove(differencePath(window));
 
-    const WindowSnapshot snapshot = snapshotWindow(window.toStdString());
+    const WindowSnapshot snapshot = snapshotWindow(window.toStdString(), screenScale());
     QVERIFY2(!snapshot.image.isNull(), qPrintable(snapshot.failure));
     const QImage &actual = snapshot.image;
     QCOMPARE(actual.size(), clientSize);

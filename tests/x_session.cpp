@@ -36,14 +36,14 @@ QString decimalId(const QString &id) {
 
 } // namespace
 
-XSession::XSession(WindowManager manager) : m_server(std::make_unique<QProcess>()) {
+XSession::XSession(WindowManager manager, QSize screen) : m_server(std::make_unique<QProcess>()), m_screenSize(screen) {
     // The server picks a free display number and writes it to its standard output. Without -noreset it
     // starts over each time its last client leaves, and refuses whoever connects meanwhile: the tools here
     // come and go all the time.
     m_server->start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                     QStringLiteral("-noreset"), QStringLiteral("-dpi"), QStringLiteral("96")});
+                     QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-dpi"), QStringLiteral("96")});
     if (!m_server->waitForStarted(kToolTimeoutMs))
         return;
     QByteArray output;
@@ -100,9 +100,12 @@ QString XSession::diagnostics() const {
     return said;
 }
 
-QProcess *XSession::launch(const QString &program, const QStringList &arguments) {
+QProcess *XSession::launch(const QString &program, const QStringList &arguments, const QStringList &environment) {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(displayEnvironment(m_display));
+    QProcessEnvironment programEnvironment = displayEnvironment(m_display);
+    for (const QString &setting : environment)
+        programEnvironment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    process->setProcessEnvironment(programEnvironment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(program, arguments);
     process->waitForStarted(kToolTimeoutMs);

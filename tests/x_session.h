@@ -18,7 +18,7 @@ class XSession {
 public:
     enum class WindowManager { None, Openbox };
 
-    explicit XSession(WindowManager manager = WindowManager::None);
+    explicit XSession(WindowManager manager = WindowManager::None, QSize screen = {1280, 1024});
     ~XSession();
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
@@ -28,10 +28,11 @@ public:
     QString display() const { return m_display; }
     // What the server and the window manager have said on their error output so far.
     QString diagnostics() const;
-    QSize screenSize() const { return {1280, 1024}; }
+    QSize screenSize() const { return m_screenSize; }
 
-    // Starts a program on this display; it ends with the session if still running.
-    QProcess *launch(const QString &program, const QStringList &arguments = {});
+    // Starts a program on this display, with `environment` (NAME=VALUE) added; it ends with the session if still
+    // running.
+    QProcess *launch(const QString &program, const QStringList &arguments = {}, const QStringList &environment = {});
 
     // Visible top-level windows of a process, as X window ids.
     QStringList visibleWindowsOf(qint64 pid) const;
@@ -65,5 +66,6 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QTemporaryDir m_home; // the window manager's settings and log, away from the user's
     QString m_display;
+    QSize m_screenSize;
     bool m_managerReady = true;
 };

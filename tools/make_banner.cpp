@@ -1,10 +1,12 @@
-// make_banner OUT.jpg
+// make_banner OUT.jpg [SCALE]
 //
 // Draws the title banner shown above the transition block of the chart
 // window: the words "Vantric Table" in heavy, rounded block letters, gold on
 // top and bright yellow below a wavy, dripping edge, outlined in dark orange,
 // on a plain light grey ground. The picture is 582 x 100 pixels and is saved
-// as a 24-bit JPEG.
+// as a 24-bit JPEG. With a whole SCALE it is drawn again for screens of that
+// many pixels per logical pixel (banner@2x.jpg, banner@3x.jpg): the same
+// shapes in SCALE times as many pixels each way.
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -21,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -145,9 +148,10 @@ std::vector<QPainterPath> letterShapes(const QString &family) {
     return letters;
 }
 
-QImage drawBanner(const QString &family) {
-    QImage image(bannerWidth, bannerHeight, QImage::Format_RGB32);
+QImage drawBanner(const QString &family, int scale) {
+    QImage image(bannerWidth * scale, bannerHeight * scale, QImage::Format_RGB32);
     image.fill(groundColour);
+    image.setDevicePixelRatio(scale);
 
     const std::vector<QPainterPath> letters = letterShapes(family);
     const QPainterPath gold = goldRegion();
@@ -196,8 +200,9 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_banner OUT.jpg\n");
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (argc < 2 || argc > 3 || scale < 1 || scale > 4) {
+        std::fprintf(stderr, "usage: make_banner OUT.jpg [SCALE]\n");
         return 2;
     }
 
@@ -212,7 +217,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    const QImage banner = drawBanner(families.first());
+    const QImage banner = drawBanner(families.first(), scale);
     if (!banner.save(QString::fromLocal8Bit(argv[1]), "JPG", jpegQuality)) {
         std::fprintf(stderr, "make_banner: cannot write %s\n", argv[1]);
         return 1;

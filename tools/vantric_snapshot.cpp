@@ -15,21 +15,41 @@ void say(const QString &text) {
 
 } // namespace
 
-// vantric-snapshot DIR [WINDOW...]: draws each named window, or every window of the program, to DIR/WINDOW.png.
+// vantric-snapshot [--scale F] DIR [WINDOW...]: draws each named window, or every window of the program, to
+// DIR/WINDOW.png, or with F device pixels per logical pixel to DIR/WINDOW@Fx.png.
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The images are made at one pixel per logical pixel, whatever the desktop asks for.
+    // The images are made at the scale asked for, one pixel per logical pixel by default, whatever the desktop's.
     for (const char *scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"})
         qunsetenv(scaling);
+    QByteArray scaleText = "1";
+    double scale = 1.0;
+    if (argc >= 3 && qstrcmp(argv[1], "--scale") == 0) {
+        scaleText = argv[2];
+        bool isNumber = false;
+        scale = scaleText.toDouble(&isNumber);
+        if (!isNumber || scale < 1.0 || scale > 4.0) {
+            say(QStringLiteral("vantric-snapshot: the scale is a number from 1 to 4, not %1")
+                    .arg(QString::fromLocal8Bit(scaleText)));
+            return 2;
+        }
+        // Qt reads the factor once, when the application starts.
+        qputenv("QT_SCALE_FACTOR", scaleText);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     QApplication application(argc, argv);
     vantric::installProgramLook();
 
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        say(QStringLiteral("usage: vantric-snapshot DIR [WINDOW...]"));
+        say(QStringLiteral("usage: vantric-snapshot [--scale F] DIR [WINDOW...]"));
         return 2;
     }
+    const QString suffix =
+        scale == 1.0 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(QString::fromLocal8Bit(scaleText));
     const QDir directory(arguments.at(1));
     if (!directory.mkpath(QStringLiteral("."))) {
         say(QStringLiteral("cannot make %1").arg(directory.path()));
@@ -43,8 +63,8 @@ int main(int argc, char *argv[]) {
 
     int status = 0;
     for (const std::string &name : names) {
-        const QString path = directory.filePath(QString::fromStdString(name) + QStringLiteral(".png"));
-        const vantric::WindowSnapshot snapshot = vantric::snapshotWindow(name);
+        const QString path = directory.filePath(QString::fromStdString(name) + suffix);
+        const vantric::WindowSnapshot snapshot = vantric::snapshotWindow(name, scale);
         if (snapshot.image.isNull()) {
             say(QStringLiteral("%1: %2").arg(QString::fromStdString(name), snapshot.failure));
             status = 1;

@@ -31,7 +31,8 @@ std::vector<std::string> programWindowNames() {
     return names;
 }
 
-WindowSnapshot snapshotWindow(std::string_view name) {
+WindowSnapshot snapshotWindow(std::string_view name, double scale,
+                              const std::function<void(const QWidget &)> &inspect) {
     const WindowRegistry registry = programWindows();
     if (!registry.describe(name))
         return failed(QStringLiteral("the program has no window named \"%1\"").arg(QLatin1String(name)));
@@ -51,9 +52,12 @@ WindowSnapshot snapshotWindow(std::string_view name) {
         return failed(QStringLiteral("the window did not become active"));
     QCoreApplication::sendPostedEvents();
     const QPixmap grabbed = window->grab();
-    if (grabbed.devicePixelRatio() != 1.0)
-        return failed(
-            QStringLiteral("the screen scales by %1; the images are made at 1").arg(grabbed.devicePixelRatio()));
+    if (!qFuzzyCompare(grabbed.devicePixelRatio(), scale))
+        return failed(QStringLiteral("the screen scales by %1; the images are made at %2")
+                          .arg(grabbed.devicePixelRatio())
+                          .arg(scale));
+    if (inspect)
+        inspect(*window);
     return {grabbed.toImage().convertToFormat(QImage::Format_RGB32), QString()};
 }
 

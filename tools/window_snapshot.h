@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
 
 #include <string>
 #include <string_view>
@@ -10,14 +13,16 @@
 namespace vantric {
 
 struct WindowSnapshot {
-    QImage image;    // the client area at one pixel per logical pixel; null when the window could not be shown
+    QImage image;    // the client area in device pixels; null when the window could not be shown
     QString failure; // why the image is null
 };
 
 // Every window of the program by name: the chart, the sheets in order of atomic number, and the sample sheet.
 std::vector<std::string> programWindowNames();
 
-// Shows the named window as the program does, a sheet over the chart that owns it, and grabs it.
-WindowSnapshot snapshotWindow(std::string_view name);
+// Shows the named window as the program does, a sheet over the chart that owns it, and grabs it; fails unless
+// the screen has `scale` device pixels per logical pixel. `inspect`, if given, sees the window as grabbed.
+WindowSnapshot snapshotWindow(std::string_view name, double scale = 1.0,
+                              const std::function<void(const QWidget &)> &inspect = {});
 
 } // namespace vantric

@@ -1,6 +1,13 @@
 #include "shell/classic_push_button.h"
 
+#include "shell/platform_fonts.h"
+
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <cmath>
 
 namespace vantric {
 
@@ -13,6 +20,54 @@ void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void ClassicPushButton::paintEvent(QPaintEvent *) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (caption.isEmpty())
+        return;
+
+    // Centred in the contents as the style centres it, then moved down to a whole logical pixel, and across to
+    // one for the face drawn from whole pixels; outline faces keep their place between pixels at 1x.
+    const bool pixelFace = isPixelFace(font());
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QSizeF size = QFontMetricsF(font()).size(Qt::TextShowMnemonic, caption);
+    const QPointF centred((contents.width() - size.width()) / 2, (contents.height() - size.height()) / 2);
+    const QPointF snap(pixelFace ? std::floor(centred.x()) - centred.x() : 0.0,
+                       std::floor(centred.y() + 0.5) - centred.y());
+    const bool underlineShortcut = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(
+        QRectF(contents).translated(snap),
+        Qt::AlignCenter | Qt::TextShowMnemonic | (underlineShortcut && !pixelFace ? 0 : Qt::TextHideMnemonic), caption);
+    if (underlineShortcut && pixelFace)
+        underlineShortcutKey(painter, caption, contents.topLeft() + (centred + snap).toPoint());
+}
+
+// The face's own underline sits half a pixel off its rows; this one fills the two rows below the one under the
+// baseline, across the key's advance, as the face draws it at 1x.
+void ClassicPushButton::underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const {
+    QString shown;
+    qsizetype key = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+            if (key < 0 && caption.at(i) != QLatin1Char('&'))
+                key = shown.size();
+        }
+        shown += caption.at(i);
+    }
+    if (key < 0)
+        return;
+    const QFontMetrics metrics(font());
+    const int left = textTopLeft.x() + metrics.horizontalAdvance(shown.left(key));
+    const int baseline = textTopLeft.y() + metrics.ascent();
+    painter.fillRect(left, baseline + 1, metrics.horizontalAdvance(shown.at(key)), 2, painter.pen().color());
 }
 
 } // namespace vantric

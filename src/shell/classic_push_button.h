@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QPushButton>
 
 namespace vantric {
@@ -11,6 +12,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const;
 };
 
 } // namespace vantric

@@ -24,6 +24,8 @@ void FrameBox::paintEvent(QPaintEvent *) {
     const QFontMetrics metrics(font());
     const int edge = metrics.height() / 2;
     const QRect box(0, edge, width() - 1, height() - edge - 1);
+    // The edges run through the pixels' middles, so that on a denser screen they cover the same logical pixels.
+    painter.translate(0.5, 0.5);
     painter.setPen(palette().color(QPalette::Light));
     painter.drawRect(box.translated(1, 1).adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::Dark));
@@ -31,6 +33,7 @@ void FrameBox::paintEvent(QPaintEvent *) {
     if (m_caption.isEmpty())
         return;
     const int captionWidth = metrics.horizontalAdvance(m_caption);
+    painter.resetTransform();
     painter.fillRect(kCaptionIndent - kCaptionPadding, 0, captionWidth + 2 * kCaptionPadding, metrics.height(),
                      palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));

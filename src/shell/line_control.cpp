@@ -21,6 +21,9 @@ void LineControl::paintEvent(QPaintEvent *) {
     painter.setPen(pen);
     const QPoint origin = geometry().topLeft();
     if (m_width == 1) {
+        // Through the middles of its pixels' rows or columns, so that on a denser screen it covers the same logical
+        // pixels; the ends stay where they are.
+        painter.translate(m_from.x() == m_to.x() ? 0.5 : 0.0, m_from.y() == m_to.y() ? 0.5 : 0.0);
         painter.drawLine(m_from - origin, m_to - origin);
         return;
     }

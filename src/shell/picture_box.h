@@ -8,6 +8,8 @@
 namespace vantric {
 
 // A box that shows its picture at the picture's own size from its top-left corner, clipped by the box.
+// On a screen of more than one pixel per logical pixel it shows the picture's finer rendition
+// (NAME@2x.EXT, NAME@3x.EXT) where there is one, at the same logical size.
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
 
@@ -20,7 +22,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QPixmap &pictureFor(qreal ratio);
+
+    QString m_path;
     QPixmap m_picture;
+    QPixmap m_finerPicture; // loaded at the first paint that needs it
+    int m_finerRatio = 1;
 };
 
 } // namespace vantric

@@ -48,4 +48,8 @@ QFont platformFont(const FontSpec &requested) {
     return font;
 }
 
+bool isPixelFace(const QFont &font) {
+    return font.family() == QLatin1String("MS Sans Serif") && font.pixelSize() == kBitmapStrikeEm;
+}
+
 } // namespace vantric

@@ -15,4 +15,7 @@ void installPlatformFonts();
 // The Qt font that shows a named face at a size in points, at 96 logical dots per inch.
 QFont platformFont(const FontSpec &requested);
 
+// Whether the font is MS Sans Serif at its one size, whose glyphs are whole pixels and belong on whole pixels.
+bool isPixelFace(const QFont &font);
+
 } // namespace vantric
