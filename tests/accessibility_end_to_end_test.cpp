@@ -144,7 +144,7 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
         "label \"Other Metals\"",
         "label \"Lanthanide Series\"",
         "label \"Actinide Series\"",
-        "label \"Press an element to see its data sheet.\"",
+        "label \"Press an element.\"",
     };
     QCOMPARE(headers, expectedHeaders);
     QVERIFY(

@@ -6,6 +6,7 @@
 
 #include "chart_pixels.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -43,6 +44,7 @@ private slots:
     void backdropIsStackedAmongItself();
     void bannerShowsAtItsOwnSizeCutAtTheBox();
     void statusBarStaysDockedUnderTheCommands();
+    void statusBarPanelIsAnInchWideAndItsTextFits();
     void exampleDrawsItsCalloutsOverTheSheet();
     void exampleLooksTheSameEachTimeItOpens();
 };
@@ -97,6 +99,31 @@ void DecorationRenderTest::statusBarStaysDockedUnderTheCommands() {
     QCOMPARE(bar->geometry(), QRect(0, 583, 900, 17));
     // Nothing else moves.
     QCOMPARE(chart->findChild<QWidget *>(QStringLiteral("Command112"))->geometry(), QRect(1056, 424, 73, 25));
+}
+
+void DecorationRenderTest::statusBarPanelIsAnInchWideAndItsTextFits() {
+    const auto chart = shown(describeChartWindow());
+    auto *bar = chart->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    QVERIFY(bar);
+    const QList<QLabel *> panels = bar->findChildren<QLabel *>();
+    QCOMPARE(panels.size(), 1);
+    const QLabel &panel = *panels.first();
+    QVERIFY(panel.isVisible());
+    // 1440 twips.
+    QCOMPARE(panel.width(), 96);
+    QVERIFY(bar->rect().contains(panel.geometry()));
+    QVERIFY(!panel.text().isEmpty());
+    // A framed label starts its text half an "x" in from the frame, unless told otherwise.
+    const QFontMetrics metrics(panel.font());
+    const int indent = panel.indent() >= 0 ? panel.indent() : metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+    const int inner = panel.contentsRect().width();
+    QVERIFY2(indent + metrics.horizontalAdvance(panel.text()) <= inner,
+             qPrintable(QStringLiteral("\"%1\" is %2 px wide after an indent of %3, and the panel has %4 inside its "
+                                       "frame: choose a shorter text")
+                            .arg(panel.text())
+                            .arg(metrics.horizontalAdvance(panel.text()))
+                            .arg(indent)
+                            .arg(inner)));
 }
 
 void DecorationRenderTest::exampleDrawsItsCalloutsOverTheSheet() {

@@ -53,6 +53,23 @@ QRect centredOnScreen(QSize size) {
     return {QPoint((1280 - size.width()) / 2, (1024 - size.height()) / 2), size};
 }
 
+// How far a window, frame and all, lies from the middle of the screen: empty if within a pixel each way.
+QString offCentre(const QRect &whole) {
+    const int leftGap = whole.left();
+    const int rightGap = 1280 - (whole.left() + whole.width());
+    const int topGap = whole.top();
+    const int bottomGap = 1024 - (whole.top() + whole.height());
+    if (qAbs(leftGap - rightGap) <= 1 && qAbs(topGap - bottomGap) <= 1)
+        return {};
+    return QStringLiteral("the window with its frame is %1 and leaves %2, %3 px left and right, %4, %5 px above and "
+                          "below")
+        .arg(QStringLiteral("%1x%2+%3+%4").arg(whole.width()).arg(whole.height()).arg(whole.left()).arg(whole.top()))
+        .arg(leftGap)
+        .arg(rightGap)
+        .arg(topGap)
+        .arg(bottomGap);
+}
+
 // "Back to Table" of an open sheet, on the screen.
 QPoint backToTable(const Element &element, QPoint clientOrigin) {
     for (const Control &control : describeElementSheet(element).controls)
@@ -87,6 +104,8 @@ private slots:
     void altUOpensTheSampleSheet();
 
     void aSheetStaysAboveTheChartWhichTakesNoInput();
+    void aSheetIsCentredFrameAndAll_data();
+    void aSheetIsCentredFrameAndAll();
     void theTitleBarCloseOfASheetReturnsToTheChart_data();
     void theTitleBarCloseOfASheetReturnsToTheChart();
     void theTitleBarCloseOfTheChartEndsTheProgram();
@@ -280,8 +299,10 @@ void EndToEndTest::aSheetStaysAboveTheChartWhichTakesNoInput() {
             .toLocal8Bit();
     };
     QTRY_VERIFY_WITH_TIMEOUT(sheetAboveChart(), kTimeoutMs);
-    // The window manager leaves the sheet where the program puts it.
-    QCOMPARE(m_x->clientGeometry(sheet), centredOnScreen(sheetClientSize(50)));
+    // The window manager leaves the sheet where the program puts it: centred with its frame.
+    QCOMPARE(m_x->clientGeometry(sheet).size(), sheetClientSize(50));
+    const QString offCentreBy = offCentre(m_x->clientGeometry(sheet).marginsAdded(m_x->frameExtents(sheet)));
+    QVERIFY2(offCentreBy.isEmpty(), qPrintable(offCentreBy));
     QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("tin-over-chart"))));
 
     step(QStringLiteral("clicks on the chart"));
@@ -316,6 +337,45 @@ void EndToEndTest::aSheetStaysAboveTheChartWhichTakesNoInput() {
     m_x->key(QStringLiteral("alt+x"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(m_program->exitCode(), 0);
+}
+
+void EndToEndTest::aSheetIsCentredFrameAndAll_data() {
+    QTest::addColumn<QString>("accessKey"); // none: a click on Tin's button
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::newRow("Tin") << QString() << QStringLiteral("Tin - Sn") << sheetClientSize(50);
+    QTest::newRow("Example") << QStringLiteral("alt+u") << QStringLiteral("How to Use") << QSize(257, 217);
+}
+
+void EndToEndTest::aSheetIsCentredFrameAndAll() {
+    QFETCH(QString, accessKey);
+    QFETCH(QString, title);
+    QFETCH(QSize, clientSize);
+    QVERIFY2(start(XSession::WindowManager::Openbox), qPrintable(m_problem));
+    step(QStringLiteral("open"));
+    if (accessKey.isEmpty())
+        m_x->click(elementButton(*ElementCatalogue::byNumber(50)));
+    else
+        m_x->key(accessKey);
+    const QString sheet = waitForOtherWindow();
+    QVERIFY2(!sheet.isEmpty(), qPrintable(title + QStringLiteral(" did not open")));
+    QCOMPARE(m_x->title(sheet), title);
+
+    step(QStringLiteral("measure"));
+    QMargins frame;
+    QTRY_VERIFY_WITH_TIMEOUT(!(frame = m_x->frameExtents(sheet)).isNull(), kTimeoutMs);
+    // A title bar taller than the bottom edge is what moves a window whose client area alone is centred.
+    QVERIFY2(frame.top() > frame.bottom() + 1,
+             qPrintable(QStringLiteral("the window manager's frame is %1, %2, %3, %4 (left, top, right, bottom)")
+                            .arg(frame.left())
+                            .arg(frame.top())
+                            .arg(frame.right())
+                            .arg(frame.bottom())));
+    const QRect client = m_x->clientGeometry(sheet);
+    QCOMPARE(client.size(), clientSize);
+    QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("centred-") + QLatin1String(QTest::currentDataTag()))));
+    const QString offCentreBy = offCentre(client.marginsAdded(frame));
+    QVERIFY2(offCentreBy.isEmpty(), qPrintable(offCentreBy));
 }
 
 void EndToEndTest::theTitleBarCloseOfASheetReturnsToTheChart_data() {

@@ -253,6 +253,8 @@ void FaultInjectionTest::theProgramFailsTheSameAsAProcess() {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program goes to any X display it can reach, whatever Qt is told.
+    environment.remove(QStringLiteral("DISPLAY"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VANTRIC_FAULT_PROGRAM), arguments);
     QVERIFY(program.waitForStarted());

@@ -148,6 +148,17 @@ QRect XSession::clientGeometry(const QString &window) const {
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
+QMargins XSession::frameExtents(const QString &window) const {
+    const QString property =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpression pattern(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(property);
+    if (!match.hasMatch())
+        return {};
+    // left, right, top, bottom
+    return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(), match.captured(4).toInt()};
+}
+
 QString XSession::title(const QString &window) const {
     const QString properties =
         run(QStringLiteral("xprop"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // A visible window whose title is exactly `title`, if there is one.
     std::optional<QString> visibleWindowTitled(const QString &title) const;
     QRect clientGeometry(const QString &window) const;
+    // The frame the window manager says it draws round a window (_NET_FRAME_EXTENTS); null while it says none.
+    QMargins frameExtents(const QString &window) const;
     // The title as the window manager reads it (_NET_WM_NAME, else WM_NAME).
     QString title(const QString &window) const;
     // The window that has the keyboard.

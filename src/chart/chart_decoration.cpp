@@ -30,7 +30,7 @@ Control line(std::string name, TwipPoint from, TwipPoint to, std::optional<Rgb> 
 
 std::vector<Control> chartWindowChildDecoration() {
     return {
-        {"StatusBar1", StatusBar{255, 1440, "Press an element to see its data sheet.", 142}},
+        {"StatusBar1", StatusBar{255, 1440, "Press an element.", 142}},
         {"Picture1", PictureBox{{2280, 360, 8775, 1455}, 141, Rgb{192, 192, 192}, kBannerPicture, "Vantric Table"}},
     };
 }

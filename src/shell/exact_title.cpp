@@ -1,24 +1,16 @@
 #include "shell/exact_title.h"
 
+#include "shell/x11_atom.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstring>
 
 namespace vantric {
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
-}
 
 void clearX11Title(QWidget &window) {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -26,8 +18,8 @@ void clearX11Title(QWidget &window) {
         return;
     xcb_connection_t *connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const std::array names{atom(connection, "_NET_WM_NAME"), atom(connection, "_NET_WM_ICON_NAME")};
-    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    const std::array names{internAtom(connection, "_NET_WM_NAME"), internAtom(connection, "_NET_WM_ICON_NAME")};
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
     for (xcb_atom_t name : names)
         if (name != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, name, utf8, 8, 0, nullptr);

@@ -8,12 +8,36 @@
 #include <QPixmapCache>
 #include <QStyleFactory>
 
+#include <xcb/xcb.h>
+
 namespace vantric {
 namespace {
 
 int g_argumentCount = 1;
 char g_programName[] = "Vantric";
-char *g_arguments[] = {g_programName, nullptr};
+char g_platformOption[] = "-platform";
+char g_x11[] = "xcb";
+char *g_arguments[] = {g_programName, nullptr, nullptr, nullptr};
+
+bool xDisplayReachable() {
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+// The arguments the program gives Qt, never those it was started with. Where an X display answers, also in a
+// Wayland session through XWayland, the windows go on X11: only there do they keep their places and titles.
+int &programArguments() {
+    g_argumentCount = 1;
+    g_arguments[1] = nullptr;
+    if (xDisplayReachable()) {
+        g_arguments[1] = g_platformOption;
+        g_arguments[2] = g_x11;
+        g_argumentCount = 3;
+    }
+    return g_argumentCount;
+}
 
 QPalette classicPalette() {
     const QColor face(192, 192, 192);
@@ -28,7 +52,7 @@ QPalette classicPalette() {
 
 } // namespace
 
-ProgramApplication::ProgramApplication() : QApplication(g_argumentCount, g_arguments) {
+ProgramApplication::ProgramApplication() : QApplication(programArguments(), g_arguments) {
     setApplicationName(QString::fromUtf8(kInternalName));
     setApplicationVersion(QString::fromUtf8(kVersion));
     setProperty("programTitle", QString::fromUtf8(kProgramTitle));

@@ -68,7 +68,7 @@ struct Builder {
         widget->setSizeGripEnabled(false);
         widget->setFocusPolicy(Qt::NoFocus);
         auto *panel = new QLabel(QString::fromStdString(bar.panelText), widget);
-        panel->setMinimumWidth(toPixels(bar.panelWidthTwips));
+        panel->setFixedWidth(toPixels(bar.panelWidthTwips));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         widget->addWidget(panel);
         window->dockStatusBar(widget, toPixels(bar.heightTwips));

@@ -5,6 +5,7 @@
 #include "shell/program_identity.h"
 #include "shell/qt_geometry.h"
 #include "shell/window_builder.h"
+#include "shell/window_frame.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -28,9 +29,12 @@ void place(HostWindow &window, const WindowDescription &description) {
     if (const auto *at = std::get_if<ClientAreaAt>(&description.placement)) {
         topLeft = QPoint(toPixels(at->leftTwips), toPixels(at->topTwips));
     } else {
+        // Centred with the frame the window manager draws round it, where it tells its size.
+        const QMargins frame = frameBeforeShowing(window).value_or(QMargins());
+        const QSize whole = client.grownBy(frame);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        topLeft =
-            screen.topLeft() + QPoint((screen.width() - client.width()) / 2, (screen.height() - client.height()) / 2);
+        topLeft = screen.topLeft() + QPoint((screen.width() - whole.width()) / 2 + frame.left(),
+                                            (screen.height() - whole.height()) / 2 + frame.top());
     }
     window.setGeometry(QRect(topLeft, client));
 }
@@ -155,12 +159,12 @@ Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {
     HostWindow *widget =
         buildWindow(*description, {[this, self] { closeCommand(*self); },
                                    [this, self](const ClickBinding &binding) { dispatch(*self, binding); }});
-    place(*widget, *description);
     if (owner && owner->isLoaded()) {
         // Owned, not parented: it stays above its owner, yet takes nothing from it, not even its icon.
         widget->winId();
         widget->windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
+    place(*widget, *description);
     window.m_window = widget;
     return Status::success();
 }

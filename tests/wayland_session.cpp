@@ -1,0 +1,94 @@
+#include "wayland_session.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+const QString kSocket = QStringLiteral("vantric-test");
+
+void endProcess(QProcess &process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(kTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kTimeoutMs);
+    }
+}
+
+} // namespace
+
+WaylandSession::WaylandSession() : m_weston(std::make_unique<QProcess>()) {
+    if (!m_runtime.isValid())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_weston->setProcessEnvironment(environment);
+    m_weston->setStandardOutputFile(QProcess::nullDevice());
+    m_weston->setStandardErrorFile(QProcess::nullDevice());
+    m_weston->start(QStringLiteral("weston"),
+                    {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
+                     QStringLiteral("--socket=") + kSocket, QStringLiteral("--width=1280"),
+                     QStringLiteral("--height=1024"), QStringLiteral("--idle-time=0"),
+                     QStringLiteral("--log=") + m_runtime.filePath(QStringLiteral("weston.log"))});
+    if (!m_weston->waitForStarted(kTimeoutMs))
+        return;
+    // weston takes the first free X display and names it in its log once it listens there.
+    const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
+    QString display;
+    (void)QTest::qWaitFor(
+        [&] {
+            display = listening.match(diagnostics()).captured(1);
+            return !display.isEmpty() && QFile::exists(m_runtime.filePath(kSocket));
+        },
+        kTimeoutMs);
+    if (QFile::exists(m_runtime.filePath(kSocket)))
+        m_xDisplay = display;
+}
+
+WaylandSession::~WaylandSession() {
+    for (auto &program : m_programs)
+        endProcess(*program);
+    // weston ends its X server and its own helpers as it goes.
+    endProcess(*m_weston);
+}
+
+QString WaylandSession::diagnostics() const {
+    QFile log(m_runtime.filePath(QStringLiteral("weston.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+}
+
+QProcessEnvironment WaylandSession::sessionEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A desktop whose name would make Qt keep to X11 on its own.
+    for (const char *name : {"QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+    environment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    return environment;
+}
+
+QProcess *WaylandSession::launch(const QString &program) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(sessionEnvironment());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, QStringList());
+    process->waitForStarted(kTimeoutMs);
+    m_programs.push_back(std::move(process));
+    return m_programs.back().get();
+}
+
+QString WaylandSession::run(const QString &tool, const QStringList &arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(sessionEnvironment());
+    process.start(tool, arguments);
+    process.waitForFinished(kTimeoutMs);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
