@@ -31,6 +31,7 @@ QPalette classicPalette() {
 ProgramApplication::ProgramApplication() : QApplication(g_argumentCount, g_arguments) {
     setApplicationName(QString::fromUtf8(kInternalName));
     setApplicationVersion(QString::fromUtf8(kVersion));
+    setDesktopFileName(QString::fromUtf8(kDesktopFileName));
     setProperty("programTitle", QString::fromUtf8(kProgramTitle));
     setProperty("productName", QString::fromUtf8(kProductName));
     setProperty("versionText", QString::fromUtf8(kVersionText));
