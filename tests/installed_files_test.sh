@@ -15,6 +15,7 @@ expected=$(
         echo bin/vantric
         echo share/applications/$id.desktop
         for size in "${sizes[@]}"; do echo share/icons/hicolor/${size}x${size}/apps/$id.png; done
+        echo share/icons/hicolor/scalable/apps/$id.svg
         echo share/man/man1/vantric.1
         echo share/metainfo/$id.metainfo.xml
     } | LC_ALL=C sort
@@ -40,6 +41,7 @@ icon_size() { # SIZE: the installed icon is a PNG of SIZE x SIZE pixels
 }
 for size in "${sizes[@]}"; do check "the ${size} pixel icon is ${size} x ${size}" icon_size "$size"; done
 
+check "the scalable icon is an SVG document" grep -q '^<svg ' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/$id.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 echo "$passed passed, $failed failed"

@@ -54,6 +54,7 @@ QStringList expectedFiles() {
                       QStringLiteral("usr/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml")};
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         files << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/").arg(size) + kAppId + QStringLiteral(".png");
+    files << QStringLiteral("usr/share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg");
     files.sort();
     return files;
 }

@@ -1,5 +1,6 @@
 // make_icon OUT.ico
 // make_icon --size SIZE OUT.png
+// make_icon --svg OUT.svg
 //
 // Draws the gold tile: the chart window's icon and the program's icon on the
 // desktop. The first form writes the chart window's 32 x 32, 16-colour icon
@@ -7,7 +8,9 @@
 // colours. The tile is pixel art drawn pixel by pixel from small glyph tables
 // at 16, 22, 24, 32 and 64 pixels; 48, 128 and 256 are the 24 and 64 pixel
 // tiles with each pixel made a square of 2 or 4, so no size is blurred and
-// every file comes out the same, byte for byte, on every run.
+// every file comes out the same, byte for byte, on every run. The third form
+// writes the 64 pixel tile as an SVG of squares, for desktops that draw the
+// icon at a size of their own.
 //
 // Icon file layout (766 bytes):
 //   icon directory (6) + one directory entry (16)
@@ -405,6 +408,44 @@ int writePng(const std::string &sizeText, const char *path) {
     return 0;
 }
 
+// The tile's pixels as runs of squares of one colour along each row, over the yellow field.
+int writeSvg(const char *path) {
+    Picture tile(1, Yellow);
+    constexpr int size = 64;
+    tileOfSize(size, tile);
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size) + "\" height=\"" +
+                      std::to_string(size) + "\" viewBox=\"0 0 " + std::to_string(size) + " " + std::to_string(size) +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    const auto colourText = [](Colour colour) {
+        const Rgb &rgb = palette[colour];
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+        return std::string(text);
+    };
+    svg += "<rect width=\"" + std::to_string(size) + "\" height=\"" + std::to_string(size) + "\" fill=\"" +
+           colourText(Yellow) + "\"/>\n";
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size;) {
+            const Colour colour = tile.at(x, y);
+            int end = x + 1;
+            while (end < size && tile.at(end, y) == colour)
+                ++end;
+            if (colour != Yellow)
+                svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                       std::to_string(end - x) + "\" height=\"1\" fill=\"" + colourText(colour) + "\"/>\n";
+            x = end;
+        }
+    svg += "</svg>\n";
+
+    std::FILE *file = std::fopen(path, "wb");
+    const bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "make_icon: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -412,6 +453,9 @@ int main(int argc, char **argv) {
         return writeIcon(argv[1]);
     if (argc == 4 && std::string_view(argv[1]) == "--size")
         return writePng(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: make_icon OUT.ico\n       make_icon --size SIZE OUT.png\n");
+    if (argc == 3 && std::string_view(argv[1]) == "--svg")
+        return writeSvg(argv[2]);
+    std::fprintf(stderr,
+                 "usage: make_icon OUT.ico\n       make_icon --size SIZE OUT.png\n       make_icon --svg OUT.svg\n");
     return 2;
 }
