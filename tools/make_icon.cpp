@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -163,10 +164,10 @@ public:
 
     void set(int x, int y, Colour colour) {
         if (x >= 0 && x < m_size && y >= 0 && y < m_size)
-            m_pixels[static_cast<std::size_t>(y * m_size + x)] = colour;
+            m_pixels[index(x, y)] = colour;
     }
 
-    Colour at(int x, int y) const { return m_pixels[static_cast<std::size_t>(y * m_size + x)]; }
+    Colour at(int x, int y) const { return m_pixels[index(x, y)]; }
 
     void fillRect(int left, int top, int width, int height, Colour colour) {
         for (int y = top; y < top + height; ++y)
@@ -210,6 +211,10 @@ public:
     }
 
 private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_size) + static_cast<std::size_t>(x);
+    }
+
     int m_size;
     std::vector<Colour> m_pixels;
 };
@@ -285,9 +290,9 @@ bool tileOfSize(int size, Picture &tile) {
             tile = drawTile(design);
             return true;
         }
-    for (auto design = tileDesigns.rbegin(); design != tileDesigns.rend(); ++design)
-        if (size % design->size == 0) {
-            tile = drawTile(*design).enlarged(size / design->size);
+    for (const TileDesign &design : std::ranges::reverse_view(tileDesigns))
+        if (size % design.size == 0) {
+            tile = drawTile(design).enlarged(size / design.size);
             return true;
         }
     return false;
