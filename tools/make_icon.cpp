@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -290,9 +289,10 @@ bool tileOfSize(int size, Picture &tile) {
             tile = drawTile(design);
             return true;
         }
-    for (const TileDesign &design : std::ranges::reverse_view(tileDesigns))
-        if (size % design.size == 0) {
-            tile = drawTile(design).enlarged(size / design.size);
+    // The largest drawn tile that divides the size gives the most detail.
+    for (std::size_t i = tileDesigns.size(); i-- > 0;)
+        if (size % tileDesigns[i].size == 0) {
+            tile = drawTile(tileDesigns[i]).enlarged(size / tileDesigns[i].size);
             return true;
         }
     return false;
