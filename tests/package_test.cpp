@@ -1,6 +1,6 @@
 // The Debian package as a user gets it: `make deb` builds it, lintian has no error or warning to report, it
 // holds the program's files and nothing else, and the program unpacked from it shows the chart in a private
-// X server, to the pixel as the snapshot test keeps it.
+// X server, to the pixel as the snapshot test keeps it, with its icon at 32 and 64 pixels.
 
 #include "x_session.h"
 
@@ -128,6 +128,14 @@ void PackageTest::theUnpackedProgramShowsTheChart() {
                               qPrintable(x.diagnostics()), kTimeoutMs);
     const QString chart = windows.first();
     QCOMPARE(x.clientGeometry(chart), QRect(kChartClientOrigin, kChartClientSize));
+    // The window offers its icon drawn at 32 and at 64 pixels, so a 2x screen shows a sharp one.
+    const QString icons =
+        x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), chart, QStringLiteral("_NET_WM_ICON")});
+    QVERIFY2(icons.contains(QStringLiteral("Icon (32 x 32)")) && icons.contains(QStringLiteral("Icon (64 x 64)")),
+             qPrintable(icons.left(200)));
+    // The desktop entry names the same window class, so a task list matches the window to the entry's icon.
+    QCOMPARE(x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), chart, QStringLiteral("WM_CLASS")}).trimmed(),
+             QStringLiteral("WM_CLASS(STRING) = \"Vantric\", \"Vantric\""));
 
     const QImage reference =
         QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
