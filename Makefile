@@ -1,15 +1,22 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps test-deps deb-deps configure build run test clean
 
 all: build
 
+# Each step installs only what it needs besides what the one before it did: see scripts/install-deps.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
+
+test-deps: deps
+	@scripts/install-deps test
+
+deb-deps: deps
+	@scripts/install-deps deb
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,7 +24,7 @@ build: configure
 run: build
 	@scripts/run-program $(BUILD)/Vantric
 
-test: build
+test: build test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
@@ -32,19 +39,31 @@ SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initializa
 
 .PHONY: test-asan lint
 
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON
+test-asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON -DVANTRIC_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^memcheck'
 
 # clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
-lint: build
+lint: build test-deps
 	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests)/'
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 --library=qt \
 	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The Debian package, built by dpkg-buildpackage from a copy of the source under $(BUILD)/deb, where it also
+# leaves the .deb, since it writes next to the folder it builds.
+.PHONY: deb
+DEB_DIR = $(BUILD)/deb
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+deb: deb-deps
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)/vantric-$(DEB_VERSION)
+	tar -cf - --exclude=./.git --exclude='./build*' --exclude=./$(BUILD) . | tar -xf - -C $(DEB_DIR)/vantric-$(DEB_VERSION)
+	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b
+	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb)"
 
 # Draws afresh the pictures the snapshot test compares with (the windows it lists) and those in the README,
 # after a change of look that is meant.

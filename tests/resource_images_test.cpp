@@ -1,21 +1,29 @@
-// Checks the two pictures carried in the program: the title banner and the
-// chart window's icon.
+// Checks the pictures carried in the program: the title banner and the
+// chart window's icon at 32 and 64 pixels.
+
+#include "chart/chart_window.h"
+#include "shell/host_window.h"
+#include "shell/window_builder.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtGui/QColor>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 const char *const bannerPath = ":/resources/banner.jpg";
 const char *const iconPath = ":/resources/gold_tile.ico";
+const char *const largeIconPath = ":/resources/gold_tile_64.png";
 
 constexpr int bannerWidth = 582;
 constexpr int bannerHeight = 100;
@@ -130,6 +138,8 @@ private slots:
     void iconHasNoTransparentPixels();
     void iconShowsTheGoldTile();
     void iconLoadsAsA32By32Picture();
+    void largeIconShowsTheGoldTileAt64PixelsInTheSameColours();
+    void chartWindowOffersItsIconAt32And64Pixels();
 };
 
 void ResourceImagesTest::bannerIsJfifJpegOf582By100In24BitColour() {
@@ -321,6 +331,63 @@ void ResourceImagesTest::iconLoadsAsA32By32Picture() {
     QCOMPARE(image.pixel(0, 31) & 0xffffffu, qRgb(128, 128, 0) & 0xffffffu);
     QCOMPARE(image.pixel(16, 23) & 0xffffffu, qRgb(0, 0, 0) & 0xffffffu);
     QCOMPARE(qAlpha(image.pixel(20, 7)), 255);
+}
+
+void ResourceImagesTest::largeIconShowsTheGoldTileAt64PixelsInTheSameColours() {
+    QImage image;
+    QVERIFY(image.load(QString::fromLatin1(largeIconPath), "PNG"));
+    QCOMPARE(image.size(), QSize(2 * iconSide, 2 * iconSide));
+
+    int counted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            QCOMPARE(qAlpha(pixel), 255);
+            const bool inPalette = std::any_of(standardPalette.begin(), standardPalette.end(), [pixel](const Rgb &c) {
+                return qRgb(c.red, c.green, c.blue) == (pixel | 0xff000000u);
+            });
+            QVERIFY2(inPalette, qPrintable(QStringLiteral("(%1, %2) is %3, not one of the 16 colours")
+                                               .arg(x)
+                                               .arg(y)
+                                               .arg(QColor(pixel).name())));
+            ++counted;
+        }
+    QCOMPARE(counted, 64 * 64);
+
+    // The 32 pixel tile's parts, each where it lies on that tile, twice as far from the corner.
+    const QRgb yellow = qRgb(255, 255, 0);
+    const QRgb olive = qRgb(128, 128, 0);
+    const QRgb black = qRgb(0, 0, 0);
+    QCOMPARE(image.pixel(40, 14), yellow);
+    QCOMPARE(image.pixel(58, 30), yellow);
+    QCOMPARE(image.pixel(63, 6), black);
+    QCOMPARE(image.pixel(0, 30), black);
+    for (int x = 0; x < image.width(); ++x) {
+        QCOMPARE(image.pixel(x, 46), black);
+        QCOMPARE(image.pixel(x, 47), black);
+    }
+    QCOMPARE(image.pixel(0, 63), olive);
+    QCOMPARE(image.pixel(63, 63), olive);
+    int inkInBand = 0;
+    for (int y = 48; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == black)
+                ++inkInBand;
+    QVERIFY2(inkInBand > 80, qPrintable(QString::number(inkInBand)));
+}
+
+void ResourceImagesTest::chartWindowOffersItsIconAt32And64Pixels() {
+    const std::unique_ptr<vantric::HostWindow> chart(vantric::buildWindow(vantric::describeChartWindow(), {}));
+    const QIcon icon = chart->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QCOMPARE(sizes.size(), 2);
+    QVERIFY(sizes.contains(QSize(iconSide, iconSide)));
+    QVERIFY(sizes.contains(QSize(2 * iconSide, 2 * iconSide)));
+    // A 2x screen gets the drawn 64 pixel tile, not the 32 pixel one enlarged.
+    QImage large;
+    QVERIFY(large.load(QString::fromLatin1(largeIconPath), "PNG"));
+    QCOMPARE(icon.pixmap(QSize(2 * iconSide, 2 * iconSide)).toImage().convertToFormat(QImage::Format_RGB32),
+             large.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(ResourceImagesTest)

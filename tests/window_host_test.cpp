@@ -112,7 +112,7 @@ void WindowHostTest::onlyTheChartExistsAfterStartUp() {
     QCOMPARE(chart->objectName(), QStringLiteral("Vantric"));
     QCOMPARE(chart->windowTitle(), QString());
     QCOMPARE(chart->geometry(), QRect(4, 30, 1144, 453));
-    QCOMPARE(chart->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(chart->windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
     const auto buttons = chart->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 114);
     QCOMPARE(program.chartButton("ElemTin")->geometry(), QRect(832, 216, 65, 33));

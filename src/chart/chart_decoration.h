@@ -7,6 +7,8 @@
 namespace vantric {
 
 inline constexpr char kChartIcon[] = ":/resources/gold_tile.ico";
+// The same tile drawn at twice the size, for screens that show the window icon at 64 pixels or more.
+inline constexpr char kChartIconLarge[] = ":/resources/gold_tile_64.png";
 inline constexpr char kBannerPicture[] = ":/resources/banner.jpg";
 
 // The status bar and the banner box: child controls that lie under the two commands and over the buttons.

@@ -112,7 +112,7 @@ WindowDescription describeChartWindow() {
     window.clientWidthTwips = 17160;
     window.clientHeightTwips = 6795;
     window.placement = ClientAreaAt{60, 450};
-    window.icon = kChartIcon;
+    window.icon = {kChartIcon, kChartIconLarge};
     window.frame = FrameStyle::Sizable;
 
     window.controls.push_back({"Command112", PushButton{"E&xit", {15840, 6360, 1095, 375}, 138, {}, {}}});

@@ -7,6 +7,7 @@ namespace vantric {
 namespace {
 
 const FontSpec kLargeSans{"MS Sans Serif", 13.5};
+const FontSpec kFrameSerif{"MS Serif", 13.5};
 
 Control label(std::string name, std::string caption, TwipRect rect, int tabIndex,
               Alignment alignment = Alignment::Left) {
@@ -70,8 +71,8 @@ WindowDescription describeSheet(const SheetContent &content, std::vector<Control
     window.placement = CentredOnScreen{};
     window.frame = FrameStyle::FixedDialog;
     window.controls.push_back({"Command1", PushButton{"Back to Table", layout.backButton, 10, {}, {}}});
-    window.controls.push_back(
-        {"ElementName", GroupFrame{content.frameCaption, {120, 120, 3615, 2535}, 0, {"MS Serif", 13.5}, inFrame}});
+    GroupFrame frame{content.frameCaption, {120, 120, 3615, 2535}, 0, kFrameSerif, std::move(inFrame)};
+    window.controls.push_back({"ElementName", std::move(frame)});
     if (layout.footnote)
         window.controls.push_back(label("Label2", content.footnote, *layout.footnote, 11));
     window.bindings.push_back(clickBinding("Command1", UnloadOwnWindow{}));

@@ -55,6 +55,7 @@ QPalette classicPalette() {
 ProgramApplication::ProgramApplication() : QApplication(programArguments(), g_arguments) {
     setApplicationName(QString::fromUtf8(kInternalName));
     setApplicationVersion(QString::fromUtf8(kVersion));
+    setDesktopFileName(QString::fromUtf8(kDesktopFileName));
     setProperty("programTitle", QString::fromUtf8(kProgramTitle));
     setProperty("productName", QString::fromUtf8(kProductName));
     setProperty("versionText", QString::fromUtf8(kVersionText));

@@ -7,6 +7,9 @@ inline constexpr char kProductName[] = "The Vantric Table";
 inline constexpr char kInternalName[] = "Vantric";
 inline constexpr char kVersion[] = "0.0.0.1";
 inline constexpr char kVersionText[] = "0.00.0001";
+// The name of the desktop entry that starts the program, without ".desktop": window managers match the
+// program's windows to its menu entry and icon by it.
+inline constexpr char kDesktopFileName[] = "org.vantrictable.Vantric";
 inline constexpr char kComment[] = "This version of my Vantric Table is incomplete. This is just a test version.";
 
 } // namespace vantric

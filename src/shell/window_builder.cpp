@@ -112,8 +112,12 @@ HostWindow *buildWindow(const WindowDescription &description, const WindowCallba
     window->setWindowTitle(QString::fromStdString(description.title));
     window->setAccessibleName(QString::fromStdString(description.accessibleName));
     window->setFont(platformFont(defaultFont()));
-    if (!description.icon.empty())
-        window->setWindowIcon(QIcon(QString::fromStdString(description.icon)));
+    if (!description.icon.empty()) {
+        QIcon icon;
+        for (const std::string &picture : description.icon)
+            icon.addFile(QString::fromStdString(picture));
+        window->setWindowIcon(icon);
+    }
     const QSize client(toPixels(description.clientWidthTwips), toPixels(description.clientHeightTwips));
     if (description.frame == FrameStyle::FixedDialog) {
         window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

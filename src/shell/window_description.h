@@ -123,7 +123,7 @@ struct WindowDescription {
     int clientWidthTwips = 0;
     int clientHeightTwips = 0;
     std::variant<CentredOnScreen, ClientAreaAt> placement;
-    std::string icon; // resource path, or empty for none
+    std::vector<std::string> icon; // resource paths of one picture at each size it is drawn in; empty for none
     FrameStyle frame = FrameStyle::FixedDialog;
     std::vector<Control> controls; // top of the stacking order first
     std::vector<ClickBinding> bindings;
