@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test check clean
 
 all: build
 
@@ -17,8 +17,14 @@ build: configure
 run: build
 	@scripts/run-program $(BUILD)/Vantric
 
+# Every test that guards behaviour, the monkey with a short run: a few minutes once built.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
+
+# What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck), the sanitized
+# build and its tests, and static analysis.
+check: test
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L long
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
 

@@ -38,7 +38,7 @@ using namespace vantric;
 namespace {
 
 constexpr quint64 kDefaultSeed = 1994;
-constexpr int kActions = 100000;
+constexpr int kDefaultActions = 100000;
 // Loop passes without anything pending before the state counts as settled after an action.
 constexpr int kQuietPasses = 3;
 // How long a broken invariant may take to mend itself (an activation travels through the event queue).
@@ -53,6 +53,13 @@ quint64 monkeySeed() {
     bool ok = false;
     const quint64 seed = qEnvironmentVariable("VANTRIC_MONKEY_SEED").toULongLong(&ok);
     return ok ? seed : kDefaultSeed;
+}
+
+// The quick round of the suite asks for fewer actions; the long round takes the default.
+int monkeyActions() {
+    bool ok = false;
+    const int actions = qEnvironmentVariableIntValue("VANTRIC_MONKEY_ACTIONS", &ok);
+    return ok && actions > 0 ? actions : kDefaultActions;
 }
 
 std::vector<std::string> allWindowNames() {
@@ -793,7 +800,8 @@ void MonkeyTest::randomUserActionsBreakNothing() {
     const quint64 seed = monkeySeed();
     QElapsedTimer clock;
     clock.start();
-    const MonkeyOutcome outcome = Monkey(seed, kActions).run();
+    const int actions = monkeyActions();
+    const MonkeyOutcome outcome = Monkey(seed, actions).run();
     qInfo("seed %llu: %d actions in %lld ms, %d starts of the program, %d sheets opened, %d waits for an access "
           "key's press",
           seed, outcome.actionsDone, clock.elapsed(), outcome.sessions, outcome.openings, outcome.accessKeyWaits);
@@ -819,7 +827,7 @@ void MonkeyTest::randomUserActionsBreakNothing() {
                              .arg(fails)
                              .arg(shortest.failure, shortest.recentActions.join(QStringLiteral("\n  ")))));
     }
-    QCOMPARE(outcome.actionsDone, kActions);
+    QCOMPARE(outcome.actionsDone, actions);
     // Every sheet and the sample sheet was opened and compared with a fresh build at least once.
     QCOMPARE(outcome.opened.size(), ElementCatalogue::all().size() + 1);
     for (const GestureWeight &entry : kGestures)
