@@ -1,9 +1,9 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/host_window.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
 #include "shell/window_host.h"
 
 #include <QAbstractButton>

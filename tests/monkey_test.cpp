@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
@@ -7,7 +8,6 @@
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
 
@@ -60,13 +60,6 @@ int monkeyActions() {
     bool ok = false;
     const int actions = qEnvironmentVariableIntValue("VANTRIC_MONKEY_ACTIONS", &ok);
     return ok && actions > 0 ? actions : kDefaultActions;
-}
-
-std::vector<std::string> allWindowNames() {
-    std::vector<std::string> names{kChartWindowName, kExampleWindowName};
-    for (const Element &element : ElementCatalogue::all())
-        names.emplace_back(ElementCatalogue::bareName(element));
-    return names;
 }
 
 // What a window shows, field by field: each control's kind, name, place, state, font, colours and text, in
@@ -278,7 +271,7 @@ class FirstTabStops {
 public:
     FirstTabStops() {
         const WindowRegistry registry = programWindows();
-        for (const std::string &name : allWindowNames()) {
+        for (const std::string &name : programWindowNames()) {
             int lowest = std::numeric_limits<int>::max();
             findLowest(registry.describe(name)->controls, lowest, m_first[name]);
         }
@@ -311,7 +304,7 @@ class Bindings {
 public:
     Bindings() {
         const WindowRegistry registry = programWindows();
-        for (const std::string &name : allWindowNames()) {
+        for (const std::string &name : programWindowNames()) {
             const std::optional<WindowDescription> description = registry.describe(name);
             for (const ClickBinding &binding : description->bindings)
                 m_actions[name][binding.control] = binding.action;
@@ -390,7 +383,7 @@ struct MonkeyOutcome {
 // and checks the program's invariants once each action has settled.
 class Monkey {
 public:
-    Monkey(quint64 seed, int actions) : m_source(seed), m_total(actions), m_names(allWindowNames()) {}
+    Monkey(quint64 seed, int actions) : m_source(seed), m_total(actions), m_names(programWindowNames()) {}
 
     MonkeyOutcome run() {
         while (m_outcome.actionsDone < m_total && m_outcome.failure.isEmpty())

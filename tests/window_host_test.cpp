@@ -1,6 +1,6 @@
+#include "program/program_windows.h"
 #include "shell/host_window.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
 #include "shell/window_host.h"
 
 #include <QLabel>

@@ -1,9 +1,6 @@
 #include "window_snapshot.h"
 
-#include "catalogue/element_catalogue.h"
-#include "chart/chart_window.h"
-#include "sheets/example_sheet.h"
-#include "shell/program_windows.h"
+#include "program/program_windows.h"
 #include "shell/window_host.h"
 
 #include <QCoreApplication>
@@ -22,14 +19,6 @@ WindowSnapshot failed(const Failure &failure) {
 }
 
 } // namespace
-
-std::vector<std::string> programWindowNames() {
-    std::vector<std::string> names{kChartWindowName};
-    for (const Element &element : ElementCatalogue::all())
-        names.emplace_back(ElementCatalogue::bareName(element));
-    names.emplace_back(kExampleWindowName);
-    return names;
-}
 
 WindowSnapshot snapshotWindow(std::string_view name) {
     const WindowRegistry registry = programWindows();

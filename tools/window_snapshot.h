@@ -3,9 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace vantric {
 
@@ -13,9 +11,6 @@ struct WindowSnapshot {
     QImage image;    // the client area at one pixel per logical pixel; null when the window could not be shown
     QString failure; // why the image is null
 };
-
-// Every window of the program by name: the chart, the sheets in order of atomic number, and the sample sheet.
-std::vector<std::string> programWindowNames();
 
 // Shows the named window as the program does, a sheet over the chart that owns it, and grabs it.
 WindowSnapshot snapshotWindow(std::string_view name);
