@@ -1,7 +1,7 @@
 #include "chart/chart_window.h"
 #include "program/program_windows.h"
-#include "shell/host_window.h"
 #include "shell/program_application.h"
+#include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
 #include "warning_recorder.h"

@@ -4,13 +4,14 @@
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
-#include "shell/host_window.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
 #include "shell/program_application.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
 
+#include "chart_geometry.h"
 #include "warning_recorder.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,7 +47,6 @@ constexpr int kSettleMs = 500;
 // An action that opens no sheet returns at once; one that is still under way after this is stuck.
 constexpr int kActionMs = 5000;
 constexpr int kRecentActionsShown = 12;
-constexpr QRect kChartGeometry(4, 30, 1144, 453);
 
 // Every warning Qt prints while the program runs is a fault.
 quint64 monkeySeed() {
@@ -68,7 +68,7 @@ template <class Sink> class WindowReader {
 public:
     explicit WindowReader(Sink &sink) : m_sink(sink) {}
 
-    void read(const HostWindow &window) {
+    void read(const TopLevelWindow &window) {
         m_sink.begin(QStringLiteral("window"));
         m_sink.field(window.objectName());
         m_sink.field(window.windowTitle());
@@ -135,7 +135,7 @@ private:
     }
 
     // The window's focusable controls in the order Tab visits them, from the one that takes the focus first.
-    void readTabOrder(const HostWindow &window) {
+    void readTabOrder(const TopLevelWindow &window) {
         const QWidget *first = window.firstFocus();
         if (!first)
             return;
@@ -190,20 +190,20 @@ private:
     QStringList m_lines;
 };
 
-size_t fingerprintOf(const HostWindow &window) {
+size_t fingerprintOf(const TopLevelWindow &window) {
     HashSink sink;
     WindowReader(sink).read(window);
     return sink.value();
 }
 
-QStringList contentOf(const HostWindow &window) {
+QStringList contentOf(const TopLevelWindow &window) {
     TextSink sink;
     WindowReader(sink).read(window);
     return sink.lines();
 }
 
-std::unique_ptr<HostWindow> freshBuild(const std::string &name) {
-    std::unique_ptr<HostWindow> window(buildWindow(*programWindows().describe(name), {}));
+std::unique_ptr<TopLevelWindow> freshBuild(const std::string &name) {
+    std::unique_ptr<TopLevelWindow> window = buildWindow(*programWindows().describe(name), {});
     // Showing polishes every control and lays out the status bar; shown where no screen sees it, it takes
     // neither the activation nor the focus from the program's windows.
     window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -220,7 +220,7 @@ size_t freshFingerprint(const std::string &name) {
     return cache[name] = fingerprintOf(*freshBuild(name));
 }
 
-QString firstDifference(const HostWindow &shown, const std::string &name) {
+QString firstDifference(const TopLevelWindow &shown, const std::string &name) {
     const QStringList seen = contentOf(shown);
     const QStringList fresh = contentOf(*freshBuild(name));
     for (qsizetype line = 0; line < std::max(seen.size(), fresh.size()); ++line) {
@@ -445,7 +445,7 @@ private:
         WindowHost &host = m_session->host;
         if (m_stopping || m_actionQueued || host.hasEnded())
             return;
-        HostWindow *sheet = loadedSheet();
+        TopLevelWindow *sheet = loadedSheet();
         // Inside an action, unless that action opened a sheet whose modal loop now runs.
         if (!m_inFlight.empty() && (!sheet || sheet == m_inFlight.back())) {
             if (m_actionClock.elapsed() > kActionMs)
@@ -491,7 +491,7 @@ private:
     }
 
     // The sheet or sample sheet that is loaded over the chart, if any.
-    HostWindow *loadedSheet() const {
+    TopLevelWindow *loadedSheet() const {
         for (const std::string &name : m_names)
             if (name != kChartWindowName)
                 if (const WindowInstance *instance = m_session->host.find(name); instance && instance->isLoaded())
@@ -518,14 +518,14 @@ private:
         const WindowInstance *chartInstance = host.find(kChartWindowName);
         if (!chartInstance || !chartInstance->isLoaded())
             return QStringLiteral("the chart window is not loaded");
-        HostWindow *chart = chartInstance->window();
+        TopLevelWindow *chart = chartInstance->window();
         std::vector<const WindowInstance *> loaded;
         for (const std::string &name : m_names)
             if (const WindowInstance *instance = host.find(name); instance && instance->isLoaded())
                 loaded.push_back(instance);
         if (host.loadedCount() != static_cast<int>(loaded.size()) || loaded.size() > 2)
             return QStringLiteral("%1 windows are loaded").arg(host.loadedCount());
-        if (!chart->isVisible() || chart->geometry() != kChartGeometry)
+        if (!chart->isVisible() || chart->geometry() != kChartClientArea)
             return QStringLiteral("the chart window is hidden or moved");
 
         int visibleWindows = 0;
@@ -534,11 +534,11 @@ private:
         if (visibleWindows != static_cast<int>(loaded.size()))
             return QStringLiteral("%1 windows are visible for %2 loaded").arg(visibleWindows).arg(loaded.size());
 
-        HostWindow *sheet = nullptr;
+        TopLevelWindow *sheet = nullptr;
         for (const WindowInstance *instance : loaded)
             if (instance->window() != chart)
                 sheet = instance->window();
-        HostWindow *top = sheet ? sheet : chart;
+        TopLevelWindow *top = sheet ? sheet : chart;
         if (m_checkExpectation && top->objectName() != m_expectedTop)
             return QStringLiteral("the last action should have left %1 on top, not %2")
                 .arg(m_expectedTop, top->objectName());
@@ -619,8 +619,8 @@ private:
 
     void deliver(const Action &action) {
         WindowHost &host = m_session->host;
-        HostWindow *chart = host.find(kChartWindowName)->window();
-        HostWindow *sheet = loadedSheet();
+        TopLevelWindow *chart = host.find(kChartWindowName)->window();
+        TopLevelWindow *sheet = loadedSheet();
         const Gesture gesture = kGestures[action.gesture].gesture;
         // A close request goes to the sheet; anything else may miss it and reach the chart beneath.
         const bool aside = sheet && action.aside < kAsideChance && gesture != Gesture::CloseRequest;
@@ -748,13 +748,13 @@ private:
     Session *m_session = nullptr;
     bool m_stopping = false;
     bool m_actionQueued = false;
-    std::vector<QPointer<HostWindow>> m_inFlight; // the open sheet at the start of each action under way
+    std::vector<QPointer<TopLevelWindow>> m_inFlight; // the open sheet at the start of each action under way
     QElapsedTimer m_actionClock;
-    std::tuple<int, size_t, HostWindow *> m_lastState{-1, 0, nullptr};
+    std::tuple<int, size_t, TopLevelWindow *> m_lastState{-1, 0, nullptr};
     int m_quietPasses = 0;
     bool m_settling = false;
     QElapsedTimer m_settleClock;
-    QPointer<HostWindow> m_lastSheet;
+    QPointer<TopLevelWindow> m_lastSheet;
     QPointer<QWidget> m_chartFocus;
     Bindings m_bindings;
     FirstTabStops m_firstTabStops;

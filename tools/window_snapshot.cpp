@@ -26,15 +26,15 @@ WindowSnapshot snapshotWindow(std::string_view name) {
         return failed(QStringLiteral("the program has no window named \"%1\"").arg(QLatin1String(name)));
     WindowHost host(registry);
     WindowInstance &chart = host.WindowFor(registry.startupWindow);
-    if (const Status shown = host.Show(chart, 0, nullptr); !shown)
+    if (const Status shown = host.Show(chart, Modality::Modeless, nullptr); !shown)
         return failed(shown.failure());
     WindowInstance &target = host.WindowFor(name);
     // Modeless here, so that the grab can run; the program's modality changes nothing that is drawn.
     if (&target != &chart)
-        if (const Status shown = host.Show(target, 0, &chart); !shown)
+        if (const Status shown = host.Show(target, Modality::Modeless, &chart); !shown)
             return failed(shown.failure());
 
-    HostWindow *window = target.window();
+    TopLevelWindow *window = target.window();
     // Active, so that the focus sits where the program puts it.
     if (!QTest::qWaitForWindowActive(window))
         return failed(QStringLiteral("the window did not become active"));

@@ -8,6 +8,8 @@ namespace vantric {
 
 // An opaque box whose caption starts at its top edge, broken into lines by layoutCaption.
 class CaptionLabel : public QWidget {
+    Q_OBJECT
+
 public:
     CaptionLabel(const Label &label, QWidget *parent);
 

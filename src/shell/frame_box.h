@@ -8,6 +8,8 @@ namespace vantric {
 
 // A group frame: an etched rectangle with its caption on the top edge; children sit relative to its corner.
 class FrameBox : public QWidget {
+    Q_OBJECT
+
 public:
     FrameBox(const GroupFrame &frame, QWidget *parent);
 

@@ -8,6 +8,8 @@ namespace vantric {
 
 // A straight line drawn over what lies beneath it; it never takes the mouse.
 class LineControl : public QWidget {
+    Q_OBJECT
+
 public:
     LineControl(const Line &line, QWidget *parent);
 

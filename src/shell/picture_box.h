@@ -9,6 +9,8 @@ namespace vantric {
 
 // A box that shows its picture at the picture's own size from its top-left corner, clipped by the box.
 class PictureBoxWidget : public QWidget {
+    Q_OBJECT
+
 public:
     PictureBoxWidget(const PictureBox &box, QWidget *parent);
 

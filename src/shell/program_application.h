@@ -6,6 +6,8 @@ namespace vantric {
 
 // The program's QApplication: it takes no arguments, so Qt's own options cannot change its windows.
 class ProgramApplication : public QApplication {
+    Q_OBJECT
+
 public:
     ProgramApplication();
 };
