@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps deb-deps configure build run test clean
+.PHONY: all deps test-deps deb-deps configure build run test check clean
 
 all: build
 
@@ -24,14 +24,21 @@ build: configure
 run: build
 	@scripts/run-program $(BUILD)/Vantric
 
+# Every test that guards behaviour, the monkey with a short run: a few minutes once built.
 test: build test-deps
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
+
+# What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
+# package), the sanitized build and its tests, and static analysis.
+check: test deb-deps
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L long
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
 
 # The tests again on a build checked by AddressSanitizer and UndefinedBehaviorSanitizer: a report ends the
 # test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries.
-# valgrind cannot run a program built with AddressSanitizer, so the two memcheck tests sit this round out.
+# valgrind cannot run a program built with AddressSanitizer, so the two memcheck tests sit this round out, and
+# the Debian package is built without the sanitizers, so its test does too.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
                     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -42,7 +49,7 @@ SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initializa
 test-asan: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON -DVANTRIC_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^memcheck'
+	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(memcheck|package_test)'
 
 # clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
 lint: build test-deps

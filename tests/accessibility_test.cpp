@@ -1,7 +1,7 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
 #include "shell/caption_label.h"
-#include "shell/host_window.h"
+#include "shell/top_level_window.h"
 #include "shell/line_control.h"
 #include "shell/program_windows.h"
 #include "shell/window_builder.h"
@@ -19,11 +19,11 @@ using namespace vantric;
 namespace {
 
 // Every window a test reads, built as the program builds it; the chart is "Vantric".
-std::unique_ptr<HostWindow> built(const QString &window) {
+std::unique_ptr<TopLevelWindow> built(const QString &window) {
     const std::optional<WindowDescription> description = programWindows().describe(window.toStdString());
     if (!description)
         qFatal("the program has no window %s", qPrintable(window));
-    return std::unique_ptr<HostWindow>(buildWindow(*description, {}));
+    return buildWindow(*description, {});
 }
 
 // The window's tree as a reader walks it, depth first, each node checked against its parent.
@@ -176,7 +176,7 @@ void AccessibilityTest::rolesAndNames() {
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    const std::unique_ptr<HostWindow> host = built(window);
+    const std::unique_ptr<TopLevelWindow> host = built(window);
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(host.get());
     QAccessibleInterface *node = control.isEmpty() ? root : nodeNamed(walk(root), control);
     QVERIFY2(node, "the control is not in the window's tree");
@@ -201,7 +201,7 @@ void AccessibilityTest::everyControlIsNamed_data() {
 void AccessibilityTest::everyControlIsNamed() {
     QFETCH(QString, window);
     QFETCH(int, nodes);
-    const std::unique_ptr<HostWindow> host = built(window);
+    const std::unique_ptr<TopLevelWindow> host = built(window);
     const QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(host.get()));
     QCOMPARE(tree.size(), nodes);
     for (QAccessibleInterface *node : tree) {
@@ -214,7 +214,7 @@ void AccessibilityTest::everyControlIsNamed() {
 }
 
 void AccessibilityTest::elementButtonsAreDescribed() {
-    const std::unique_ptr<HostWindow> chart = built(QStringLiteral("Vantric"));
+    const std::unique_ptr<TopLevelWindow> chart = built(QStringLiteral("Vantric"));
     const QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(chart.get()));
     int described = 0;
     for (int number = 1; number <= 112; ++number) {
@@ -257,7 +257,7 @@ void AccessibilityTest::sheetsReadInOrder_data() {
 void AccessibilityTest::sheetsReadInOrder() {
     QFETCH(QString, window);
     QFETCH(QStringList, names);
-    const std::unique_ptr<HostWindow> sheet = built(window);
+    const std::unique_ptr<TopLevelWindow> sheet = built(window);
     QStringList read;
     for (QAccessibleInterface *node : walk(QAccessible::queryAccessibleInterface(sheet.get())))
         read << node->text(QAccessible::Name);
@@ -282,7 +282,7 @@ void AccessibilityTest::valuesAreLabelledByTheirCaptions() {
     QFETCH(QString, window);
     QFETCH(QString, value);
     QFETCH(QString, caption);
-    const std::unique_ptr<HostWindow> sheet = built(window);
+    const std::unique_ptr<TopLevelWindow> sheet = built(window);
     const QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(sheet.get()));
     QAccessibleInterface *valueNode = nodeNamed(tree, value);
     QAccessibleInterface *captionNode = nodeNamed(tree, caption);
@@ -318,7 +318,7 @@ void AccessibilityTest::linesAreNotInTheTree() {
     QFETCH(QString, window);
     QFETCH(int, lines);
     QFETCH(int, blankBands);
-    const std::unique_ptr<HostWindow> host = built(window);
+    const std::unique_ptr<TopLevelWindow> host = built(window);
     QList<QObject *> drawnOnly;
     for (LineControl *line : host->findChildren<LineControl *>())
         drawnOnly << line;
@@ -342,7 +342,7 @@ void AccessibilityTest::linesAreNotInTheTree() {
 void AccessibilityTest::openingASheetFocusesBackToTable() {
     WindowHost host(programWindows());
     QVERIFY(host.Show(host.WindowFor("Tin"), 0, nullptr).ok());
-    HostWindow *sheet = host.find("Tin")->window();
+    TopLevelWindow *sheet = host.find("Tin")->window();
     QVERIFY(QTest::qWaitForWindowActive(sheet));
     auto *back = sheet->findChild<QPushButton *>(QStringLiteral("Command1"));
     QTRY_COMPARE(QApplication::focusWidget(), back);

@@ -1,3 +1,4 @@
+#include "chart_geometry.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 // started plainly, and end with status 0 on Alt+X.
 namespace {
 
-constexpr QRect kChartClientArea(4, 30, 1144, 453);
 constexpr int kWindowTimeoutMs = 15000;
 // Centres of Tin's button and of "How to Use" on the screen.
 constexpr QPoint kTinButton(4 + 832 + 32, 30 + 216 + 16);
@@ -141,7 +141,8 @@ void BadInputTest::theProgramIgnoresWhatItIsStartedWith_data() {
     QTest::newRow("-reverse") << vantric << QStringList{"-reverse"} << false;
     QTest::newRow("-stylesheet x.qss") << vantric << QStringList{"-stylesheet", styleSheet} << false;
     QTest::newRow("-qwindowgeometry 10x10+0+0") << vantric << QStringList{"-qwindowgeometry", "10x10+0+0"} << false;
-    QTest::newRow("a 100 KiB argument") << vantric << QStringList{QString(qsizetype{100} * 1024, QLatin1Char('x'))} << false;
+    QTest::newRow("a 100 KiB argument") << vantric << QStringList{QString(qsizetype{100} * 1024, QLatin1Char('x'))}
+                                        << false;
     // Bytes that are no UTF-8 at all cannot go through a QString: the shell makes them.
     QTest::newRow("invalid UTF-8") << QStringLiteral("/bin/sh")
                                    << QStringList{"-c", R"sh(exec "$0" "$(printf '\377\376\300\200x\355\240\200')")sh",

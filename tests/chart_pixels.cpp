@@ -1,4 +1,5 @@
 #include "chart_pixels.h"
+#include "chart_geometry.h"
 
 #include <QColor>
 #include <QRect>
@@ -81,7 +82,7 @@ void commonSamples(Checker &check) {
 
 QStringList chartStackingFaults(const QImage &clientArea, int &samplesChecked) {
     Checker check{clientArea, samplesChecked, {}};
-    if (clientArea.size() != QSize(1144, 453))
+    if (clientArea.size() != kChartClientArea.size())
         return {QStringLiteral("the client area is %1 x %2").arg(clientArea.width()).arg(clientArea.height())};
     commonSamples(check);
     // The banner box is 97 pixels high: the picture is cut there, and the window shows below it.
@@ -97,7 +98,7 @@ QStringList chartStackingFaults(const QImage &clientArea, int &samplesChecked) {
 
 QStringList backdropStackingFaults(const QImage &clientArea, int &samplesChecked) {
     Checker check{clientArea, samplesChecked, {}};
-    if (clientArea.size() != QSize(1144, 453))
+    if (clientArea.size() != kChartClientArea.size())
         return {QStringLiteral("the client area is %1 x %2").arg(clientArea.width()).arg(clientArea.height())};
     commonSamples(check);
     // Each green block starts one pixel above the end of the yellow band of its column and lies over it.

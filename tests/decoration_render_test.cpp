@@ -1,7 +1,7 @@
 #include "chart/chart_window.h"
 #include "sheets/example_sheet.h"
-#include "shell/host_window.h"
 #include "shell/program_application.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
 #include "chart_pixels.h"
@@ -17,8 +17,8 @@ using namespace vantric;
 
 namespace {
 
-std::unique_ptr<HostWindow> shown(const WindowDescription &description) {
-    std::unique_ptr<HostWindow> window(buildWindow(description, {}));
+std::unique_ptr<TopLevelWindow> shown(const WindowDescription &description) {
+    std::unique_ptr<TopLevelWindow> window = buildWindow(description, {});
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qFatal("window %s was not exposed", description.name.c_str());

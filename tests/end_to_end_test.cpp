@@ -4,6 +4,7 @@
 #include "sheets/element_sheet.h"
 #include "shell/qt_geometry.h"
 
+#include "chart_geometry.h"
 #include "chart_pixels.h"
 #include "x_session.h"
 
@@ -21,8 +22,8 @@ namespace {
 
 // Of waiting alone: a QTRY loop also spends the time its polls take.
 constexpr int kTimeoutMs = 5000;
-const QPoint kChartClientOrigin(4, 30);
-const QSize kChartClientSize(1144, 453);
+const QPoint kChartClientOrigin = kChartClientArea.topLeft();
+const QSize kChartClientSize = kChartClientArea.size();
 
 QString screenshotPath(const QString &name) {
     return QStringLiteral(VANTRIC_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");

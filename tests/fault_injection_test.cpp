@@ -1,9 +1,7 @@
-#include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
-#include "sheets/example_sheet.h"
-#include "shell/host_window.h"
+#include "program/program_windows.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
+#include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
 #include "warning_recorder.h"
@@ -14,6 +12,8 @@
 
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 #include <string>
 #include <utility>
@@ -40,11 +40,6 @@ const char *operationName(WindowingOperation operation) {
         return "unload";
     }
     return "";
-}
-
-QString chartButtonOf(const Element &element) {
-    const std::string_view name = elementButtonName(element.number);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // Presses the named buttons one after the other, each in the window on top once it is there, as a user
@@ -114,12 +109,15 @@ std::vector<FaultRow> faultPoints() {
         {"unloading the chart by E&xit", WindowingOperation::Unload, kChartWindowName, {"Command112"}},
         {"unloading the chart by its title bar", WindowingOperation::Unload, kChartWindowName, {kTitleBarClose}},
     };
+    // Each window but the chart, with the chart's button that opens it as the chart binds it.
+    std::map<std::string, std::string, std::less<>> openers;
+    for (const ClickBinding &binding : describeChartWindow().bindings)
+        if (const auto *open = std::get_if<OpenWindow>(&binding.action))
+            openers.emplace(open->target, binding.control);
     std::vector<std::pair<QString, QString>> sheets; // window name, the chart button that opens it
-    for (const Element &element : ElementCatalogue::all())
-        sheets.emplace_back(QString::fromUtf8(ElementCatalogue::bareName(element).data(),
-                                              static_cast<qsizetype>(ElementCatalogue::bareName(element).size())),
-                            chartButtonOf(element));
-    sheets.emplace_back(QString::fromLatin1(kExampleWindowName), QStringLiteral("Command1"));
+    for (const std::string &name : programWindowNames())
+        if (name != kChartWindowName)
+            sheets.emplace_back(QString::fromStdString(name), QString::fromStdString(openers.at(name)));
     for (const auto &[window, button] : sheets) {
         rows.push_back({"building " + window, WindowingOperation::Build, window, {button}});
         rows.push_back({"showing " + window, WindowingOperation::Show, window, {button}});

@@ -1,12 +1,13 @@
-// The program as it starts, with one windowing operation made to fail, chosen by the command line:
+// The program as it starts, through the same call as the product's main, with one windowing operation made to
+// fail, chosen by the command line:
 //   fault_program build|show|unload WINDOW [BUTTON...]
 // The buttons are pressed in turn, each in the window on top, to reach the failing call. The report of the
 // failure goes to the standard error as one line instead of into a message box that nobody would close.
-#include "shell/program_application.h"
-#include "shell/program_windows.h"
+#include "program/run_program.h"
 #include "shell/window_host.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,37 +39,36 @@ int main(int argc, char **argv) {
     const std::string window = argv[2];
     const std::vector<QString> presses(argv + 3, argv + argc);
 
-    vantric::ProgramApplication application;
-    vantric::WindowHost host(vantric::programWindows());
-    host.setFaultInjector(
-        [&](vantric::WindowingOperation operation, std::string_view name) -> std::optional<vantric::Failure> {
+    return vantric::runProgram([&](vantric::WindowHost &host) {
+        host.setFaultInjector([failing, window](vantric::WindowingOperation operation,
+                                                std::string_view name) -> std::optional<vantric::Failure> {
             if (operation == failing && name == window)
                 return kInjected;
             return std::nullopt;
         });
-    host.setFailureReporter([](const vantric::Failure &failure) {
-        std::fprintf(stderr, "Error %d: %s\n", failure.number, failure.description.c_str());
-    });
+        host.setFailureReporter([](const vantric::Failure &failure) {
+            std::fprintf(stderr, "Error %d: %s\n", failure.number, failure.description.c_str());
+        });
 
-    // Each button is pressed once the window it belongs to is on top; the press runs from the event loop so
-    // that this timer keeps going inside the modal loop it may start.
-    std::size_t next = 0;
-    QWidget *pressedIn = nullptr;
-    QTimer presser;
-    presser.setInterval(1);
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        const vantric::WindowInstance *chart = host.find("Vantric");
-        QWidget *top = QApplication::activeModalWidget();
-        if (!top && chart && chart->isLoaded())
-            top = chart->window();
-        if (next >= presses.size() || !top || top == pressedIn)
-            return;
-        if (auto *button = top->findChild<QAbstractButton *>(presses[next])) {
-            ++next;
-            pressedIn = top;
-            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-        }
+        // Each button is pressed once the window it belongs to is on top; the press runs from the event loop so
+        // that this timer keeps going inside the modal loop it may start. The application owns the timer.
+        auto *presser = new QTimer(QCoreApplication::instance());
+        presser->setInterval(1);
+        QObject::connect(
+            presser, &QTimer::timeout,
+            [&host, presses, next = std::size_t{0}, pressedIn = static_cast<QWidget *>(nullptr)]() mutable {
+                const vantric::WindowInstance *chart = host.find("Vantric");
+                QWidget *top = QApplication::activeModalWidget();
+                if (!top && chart && chart->isLoaded())
+                    top = chart->window();
+                if (next >= presses.size() || !top || top == pressedIn)
+                    return;
+                if (auto *button = top->findChild<QAbstractButton *>(presses[next])) {
+                    ++next;
+                    pressedIn = top;
+                    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                }
+            });
+        presser->start();
     });
-    presser.start();
-    return host.Run();
 }

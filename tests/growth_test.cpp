@@ -1,9 +1,9 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "sheets/example_sheet.h"
-#include "shell/host_window.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
+#include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
 #include <QAbstractButton>
@@ -98,7 +98,7 @@ public:
     }
 
 private:
-    HostWindow *chart() const { return m_host.find(kChartWindowName)->window(); }
+    TopLevelWindow *chart() const { return m_host.find(kChartWindowName)->window(); }
 
     void step() {
         if (m_next == m_buttons.size()) {

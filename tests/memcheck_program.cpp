@@ -3,8 +3,8 @@
 // in turn).
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
 #include "shell/window_host.h"
 
 #include <QAbstractButton>

@@ -1,16 +1,17 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
-#include "shell/host_window.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
 
+#include "chart_geometry.h"
 #include "warning_recorder.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +39,7 @@ using namespace vantric;
 namespace {
 
 constexpr quint64 kDefaultSeed = 1994;
-constexpr int kActions = 100000;
+constexpr int kDefaultActions = 100000;
 // Loop passes without anything pending before the state counts as settled after an action.
 constexpr int kQuietPasses = 3;
 // How long a broken invariant may take to mend itself (an activation travels through the event queue).
@@ -46,7 +47,6 @@ constexpr int kSettleMs = 500;
 // An action that opens no sheet returns at once; one that is still under way after this is stuck.
 constexpr int kActionMs = 5000;
 constexpr int kRecentActionsShown = 12;
-constexpr QRect kChartGeometry(4, 30, 1144, 453);
 
 // Every warning Qt prints while the program runs is a fault.
 quint64 monkeySeed() {
@@ -55,11 +55,11 @@ quint64 monkeySeed() {
     return ok ? seed : kDefaultSeed;
 }
 
-std::vector<std::string> allWindowNames() {
-    std::vector<std::string> names{kChartWindowName, kExampleWindowName};
-    for (const Element &element : ElementCatalogue::all())
-        names.emplace_back(ElementCatalogue::bareName(element));
-    return names;
+// The quick round of the suite asks for fewer actions; the long round takes the default.
+int monkeyActions() {
+    bool ok = false;
+    const int actions = qEnvironmentVariableIntValue("VANTRIC_MONKEY_ACTIONS", &ok);
+    return ok && actions > 0 ? actions : kDefaultActions;
 }
 
 // What a window shows, field by field: each control's kind, name, place, state, font, colours and text, in
@@ -68,7 +68,7 @@ template <class Sink> class WindowReader {
 public:
     explicit WindowReader(Sink &sink) : m_sink(sink) {}
 
-    void read(const HostWindow &window) {
+    void read(const TopLevelWindow &window) {
         m_sink.begin(QStringLiteral("window"));
         m_sink.field(window.objectName());
         m_sink.field(window.windowTitle());
@@ -135,7 +135,7 @@ private:
     }
 
     // The window's focusable controls in the order Tab visits them, from the one that takes the focus first.
-    void readTabOrder(const HostWindow &window) {
+    void readTabOrder(const TopLevelWindow &window) {
         const QWidget *first = window.firstFocus();
         if (!first)
             return;
@@ -190,20 +190,20 @@ private:
     QStringList m_lines;
 };
 
-size_t fingerprintOf(const HostWindow &window) {
+size_t fingerprintOf(const TopLevelWindow &window) {
     HashSink sink;
     WindowReader(sink).read(window);
     return sink.value();
 }
 
-QStringList contentOf(const HostWindow &window) {
+QStringList contentOf(const TopLevelWindow &window) {
     TextSink sink;
     WindowReader(sink).read(window);
     return sink.lines();
 }
 
-std::unique_ptr<HostWindow> freshBuild(const std::string &name) {
-    std::unique_ptr<HostWindow> window(buildWindow(*programWindows().describe(name), {}));
+std::unique_ptr<TopLevelWindow> freshBuild(const std::string &name) {
+    std::unique_ptr<TopLevelWindow> window = buildWindow(*programWindows().describe(name), {});
     // Showing polishes every control and lays out the status bar; shown where no screen sees it, it takes
     // neither the activation nor the focus from the program's windows.
     window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -220,7 +220,7 @@ size_t freshFingerprint(const std::string &name) {
     return cache[name] = fingerprintOf(*freshBuild(name));
 }
 
-QString firstDifference(const HostWindow &shown, const std::string &name) {
+QString firstDifference(const TopLevelWindow &shown, const std::string &name) {
     const QStringList seen = contentOf(shown);
     const QStringList fresh = contentOf(*freshBuild(name));
     for (qsizetype line = 0; line < std::max(seen.size(), fresh.size()); ++line) {
@@ -271,7 +271,7 @@ class FirstTabStops {
 public:
     FirstTabStops() {
         const WindowRegistry registry = programWindows();
-        for (const std::string &name : allWindowNames()) {
+        for (const std::string &name : programWindowNames()) {
             int lowest = std::numeric_limits<int>::max();
             findLowest(registry.describe(name)->controls, lowest, m_first[name]);
         }
@@ -304,7 +304,7 @@ class Bindings {
 public:
     Bindings() {
         const WindowRegistry registry = programWindows();
-        for (const std::string &name : allWindowNames()) {
+        for (const std::string &name : programWindowNames()) {
             const std::optional<WindowDescription> description = registry.describe(name);
             for (const ClickBinding &binding : description->bindings)
                 m_actions[name][binding.control] = binding.action;
@@ -383,7 +383,7 @@ struct MonkeyOutcome {
 // and checks the program's invariants once each action has settled.
 class Monkey {
 public:
-    Monkey(quint64 seed, int actions) : m_source(seed), m_total(actions), m_names(allWindowNames()) {}
+    Monkey(quint64 seed, int actions) : m_source(seed), m_total(actions), m_names(programWindowNames()) {}
 
     MonkeyOutcome run() {
         while (m_outcome.actionsDone < m_total && m_outcome.failure.isEmpty())
@@ -445,7 +445,7 @@ private:
         WindowHost &host = m_session->host;
         if (m_stopping || m_actionQueued || host.hasEnded())
             return;
-        HostWindow *sheet = loadedSheet();
+        TopLevelWindow *sheet = loadedSheet();
         // Inside an action, unless that action opened a sheet whose modal loop now runs.
         if (!m_inFlight.empty() && (!sheet || sheet == m_inFlight.back())) {
             if (m_actionClock.elapsed() > kActionMs)
@@ -491,7 +491,7 @@ private:
     }
 
     // The sheet or sample sheet that is loaded over the chart, if any.
-    HostWindow *loadedSheet() const {
+    TopLevelWindow *loadedSheet() const {
         for (const std::string &name : m_names)
             if (name != kChartWindowName)
                 if (const WindowInstance *instance = m_session->host.find(name); instance && instance->isLoaded())
@@ -518,14 +518,14 @@ private:
         const WindowInstance *chartInstance = host.find(kChartWindowName);
         if (!chartInstance || !chartInstance->isLoaded())
             return QStringLiteral("the chart window is not loaded");
-        HostWindow *chart = chartInstance->window();
+        TopLevelWindow *chart = chartInstance->window();
         std::vector<const WindowInstance *> loaded;
         for (const std::string &name : m_names)
             if (const WindowInstance *instance = host.find(name); instance && instance->isLoaded())
                 loaded.push_back(instance);
         if (host.loadedCount() != static_cast<int>(loaded.size()) || loaded.size() > 2)
             return QStringLiteral("%1 windows are loaded").arg(host.loadedCount());
-        if (!chart->isVisible() || chart->geometry() != kChartGeometry)
+        if (!chart->isVisible() || chart->geometry() != kChartClientArea)
             return QStringLiteral("the chart window is hidden or moved");
 
         int visibleWindows = 0;
@@ -534,11 +534,11 @@ private:
         if (visibleWindows != static_cast<int>(loaded.size()))
             return QStringLiteral("%1 windows are visible for %2 loaded").arg(visibleWindows).arg(loaded.size());
 
-        HostWindow *sheet = nullptr;
+        TopLevelWindow *sheet = nullptr;
         for (const WindowInstance *instance : loaded)
             if (instance->window() != chart)
                 sheet = instance->window();
-        HostWindow *top = sheet ? sheet : chart;
+        TopLevelWindow *top = sheet ? sheet : chart;
         if (m_checkExpectation && top->objectName() != m_expectedTop)
             return QStringLiteral("the last action should have left %1 on top, not %2")
                 .arg(m_expectedTop, top->objectName());
@@ -619,8 +619,8 @@ private:
 
     void deliver(const Action &action) {
         WindowHost &host = m_session->host;
-        HostWindow *chart = host.find(kChartWindowName)->window();
-        HostWindow *sheet = loadedSheet();
+        TopLevelWindow *chart = host.find(kChartWindowName)->window();
+        TopLevelWindow *sheet = loadedSheet();
         const Gesture gesture = kGestures[action.gesture].gesture;
         // A close request goes to the sheet; anything else may miss it and reach the chart beneath.
         const bool aside = sheet && action.aside < kAsideChance && gesture != Gesture::CloseRequest;
@@ -748,13 +748,13 @@ private:
     Session *m_session = nullptr;
     bool m_stopping = false;
     bool m_actionQueued = false;
-    std::vector<QPointer<HostWindow>> m_inFlight; // the open sheet at the start of each action under way
+    std::vector<QPointer<TopLevelWindow>> m_inFlight; // the open sheet at the start of each action under way
     QElapsedTimer m_actionClock;
-    std::tuple<int, size_t, HostWindow *> m_lastState{-1, 0, nullptr};
+    std::tuple<int, size_t, TopLevelWindow *> m_lastState{-1, 0, nullptr};
     int m_quietPasses = 0;
     bool m_settling = false;
     QElapsedTimer m_settleClock;
-    QPointer<HostWindow> m_lastSheet;
+    QPointer<TopLevelWindow> m_lastSheet;
     QPointer<QWidget> m_chartFocus;
     Bindings m_bindings;
     FirstTabStops m_firstTabStops;
@@ -793,7 +793,8 @@ void MonkeyTest::randomUserActionsBreakNothing() {
     const quint64 seed = monkeySeed();
     QElapsedTimer clock;
     clock.start();
-    const MonkeyOutcome outcome = Monkey(seed, kActions).run();
+    const int actions = monkeyActions();
+    const MonkeyOutcome outcome = Monkey(seed, actions).run();
     qInfo("seed %llu: %d actions in %lld ms, %d starts of the program, %d sheets opened, %d waits for an access "
           "key's press",
           seed, outcome.actionsDone, clock.elapsed(), outcome.sessions, outcome.openings, outcome.accessKeyWaits);
@@ -819,7 +820,7 @@ void MonkeyTest::randomUserActionsBreakNothing() {
                              .arg(fails)
                              .arg(shortest.failure, shortest.recentActions.join(QStringLiteral("\n  ")))));
     }
-    QCOMPARE(outcome.actionsDone, kActions);
+    QCOMPARE(outcome.actionsDone, actions);
     // Every sheet and the sample sheet was opened and compared with a fresh build at least once.
     QCOMPARE(outcome.opened.size(), ElementCatalogue::all().size() + 1);
     for (const GestureWeight &entry : kGestures)

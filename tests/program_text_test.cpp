@@ -4,8 +4,8 @@
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/caption_layout.h"
-#include "shell/host_window.h"
 #include "shell/program_application.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
 #include <QPushButton>
@@ -17,8 +17,8 @@ using namespace vantric;
 
 namespace {
 
-std::unique_ptr<HostWindow> build(const WindowDescription &description) {
-    return std::unique_ptr<HostWindow>(buildWindow(description, {}));
+std::unique_ptr<TopLevelWindow> build(const WindowDescription &description) {
+    return buildWindow(description, {});
 }
 
 CaptionLabel *findLabel(const QWidget &window, const char *name) {

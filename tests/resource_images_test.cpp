@@ -2,7 +2,7 @@
 // chart window's icon at 32 and 64 pixels.
 
 #include "chart/chart_window.h"
-#include "shell/host_window.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
 #include <QtCore/QBuffer>
@@ -377,7 +377,7 @@ void ResourceImagesTest::largeIconShowsTheGoldTileAt64PixelsInTheSameColours() {
 }
 
 void ResourceImagesTest::chartWindowOffersItsIconAt32And64Pixels() {
-    const std::unique_ptr<vantric::HostWindow> chart(vantric::buildWindow(vantric::describeChartWindow(), {}));
+    const std::unique_ptr<vantric::TopLevelWindow> chart = vantric::buildWindow(vantric::describeChartWindow(), {});
     const QIcon icon = chart->windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
     QCOMPARE(sizes.size(), 2);

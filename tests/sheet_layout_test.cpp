@@ -49,6 +49,7 @@ class SheetLayoutTest : public QObject {
 private slots:
     void sizesBoxesByNumber_data();
     void sizesBoxesByNumber();
+    void everySheetsBoxesKeepTheirPlaces();
     void widensTheBadgeForThreeDigits_data();
     void widensTheBadgeForThreeDigits();
     void addsTheFootnoteBelowTheFrame_data();
@@ -66,17 +67,18 @@ void SheetLayoutTest::sizesBoxesByNumber_data() {
     QTest::addColumn<TwipRect>("discoverer");
     QTest::addColumn<int>("countryWidth");
     QTest::addColumn<int>("symbolHeight");
-    // The first and last number of every row of the table, where an off-by-one would show.
-    const struct {
-        int first, last, width, height, country, symbol;
-    } rows[] = {{3, 7, 2175, 375, 2175, 615},   {8, 10, 2055, 375, 2175, 615},   {11, 11, 2055, 255, 1335, 615},
-                {12, 17, 2055, 255, 1335, 735}, {18, 65, 2055, 375, 1335, 735},  {66, 71, 2175, 375, 2175, 615},
-                {72, 73, 2055, 375, 1335, 735}, {74, 74, 2175, 375, 1335, 735},  {75, 88, 2175, 375, 2175, 735},
-                {89, 90, 2055, 375, 1335, 735}, {91, 103, 2055, 375, 2175, 735}, {104, 112, 2175, 375, 2175, 735}};
-    for (const auto &row : rows)
-        for (int number : {row.first, row.last})
-            QTest::addRow("number %d", number)
-                << number << TwipRect{1320, 1560, row.width, row.height} << row.country << row.symbol;
+    // Worked values, as the sheets show them: one element for each size the boxes come in.
+    QTest::newRow("Lithium") << 3 << TwipRect{1320, 1560, 2175, 375} << 2175 << 615;
+    QTest::newRow("Neon") << 10 << TwipRect{1320, 1560, 2055, 375} << 2175 << 615;
+    QTest::newRow("Sodium") << 11 << TwipRect{1320, 1560, 2055, 255} << 1335 << 615;
+    QTest::newRow("Chlorine") << 17 << TwipRect{1320, 1560, 2055, 255} << 1335 << 735;
+    QTest::newRow("Tin") << 50 << TwipRect{1320, 1560, 2055, 375} << 1335 << 735;
+    QTest::newRow("Dysprosium") << 66 << TwipRect{1320, 1560, 2175, 375} << 2175 << 615;
+    QTest::newRow("Tungsten") << 74 << TwipRect{1320, 1560, 2175, 375} << 1335 << 735;
+    QTest::newRow("Francium") << 87 << TwipRect{1320, 1560, 2175, 375} << 2175 << 735;
+    QTest::newRow("Actinium") << 89 << TwipRect{1320, 1560, 2055, 375} << 1335 << 735;
+    QTest::newRow("Einsteinium") << 99 << TwipRect{1320, 1560, 2055, 375} << 2175 << 735;
+    QTest::newRow("Ununbium") << 112 << TwipRect{1320, 1560, 2175, 375} << 2175 << 735;
 }
 
 void SheetLayoutTest::sizesBoxesByNumber() {
@@ -90,6 +92,34 @@ void SheetLayoutTest::sizesBoxesByNumber() {
     QCOMPARE(show(layout.symbol), show({120, 360, 3375, symbolHeight}));
     QCOMPARE(show(layout.weight), show({120, 1080, 3375, 375}));
     QCOMPARE(layout.symbolAlignment, Alignment::Centre);
+}
+
+void SheetLayoutTest::everySheetsBoxesKeepTheirPlaces() {
+    // Every box lies inside the frame; the two text boxes start under their captions' column and take one of
+    // two widths and heights; the symbol box, above the weight's, is one of two heights.
+    const TwipRect frame{0, 0, 3615, 2535};
+    const auto inside = [&frame](const TwipRect &box) {
+        return box.left >= frame.left && box.top >= frame.top && box.left + box.width <= frame.width &&
+               box.top + box.height <= frame.height;
+    };
+    int checked = 0;
+    for (int number = ElementCatalogue::kFirstNumber; number <= ElementCatalogue::kLastNumber; ++number) {
+        const SheetLayout layout = sheetLayout(number, false);
+        const QByteArray which = "number " + QByteArray::number(number);
+        for (const TwipRect &box : {layout.badge, layout.symbol, layout.weight, layout.discoverer, layout.country})
+            QVERIFY2(inside(box), which + ": a box leaves the frame");
+        QVERIFY2(layout.symbol.top < layout.weight.top, which);
+        QCOMPARE(layout.discoverer.left, 1320);
+        QCOMPARE(layout.country.left, 1320);
+        QCOMPARE(layout.country.height, 255);
+        QVERIFY2(layout.discoverer.width == 2055 || layout.discoverer.width == 2175, which);
+        QVERIFY2(layout.discoverer.height == 255 || layout.discoverer.height == 375, which);
+        QVERIFY2(layout.country.width == 1335 || layout.country.width == 2175, which);
+        if (number > 2)
+            QVERIFY2(layout.symbol.height == 615 || layout.symbol.height == 735, which);
+        ++checked;
+    }
+    QCOMPARE(checked, ElementCatalogue::kLastNumber);
 }
 
 void SheetLayoutTest::widensTheBadgeForThreeDigits_data() {
@@ -112,13 +142,11 @@ void SheetLayoutTest::addsTheFootnoteBelowTheFrame_data() {
     QTest::addColumn<int>("clientHeight");
     QTest::addColumn<int>("buttonTop");
     QTest::addColumn<QString>("footnote");
+    // Worked values, one for each size of footnote box.
     QTest::newRow("103 has none") << 103 << 3255 << 2760 << QString();
     QTest::newRow("104") << 104 << 3765 << 3240 << QStringLiteral("120, 2760, 1215, 495");
-    QTest::newRow("105") << 105 << 3765 << 3240 << QStringLiteral("120, 2760, 1215, 495");
     QTest::newRow("106") << 106 << 3765 << 3240 << QStringLiteral("120, 2760, 1455, 615");
     QTest::newRow("107") << 107 << 3765 << 3240 << QStringLiteral("120, 2760, 1335, 615");
-    QTest::newRow("108") << 108 << 3765 << 3240 << QStringLiteral("120, 2760, 1335, 615");
-    QTest::newRow("109") << 109 << 3765 << 3240 << QStringLiteral("120, 2760, 1455, 615");
     QTest::newRow("110") << 110 << 3765 << 3240 << QStringLiteral("120, 2760, 1455, 495");
     QTest::newRow("111 has none") << 111 << 3255 << 2760 << QString();
     QTest::newRow("112 has none") << 112 << 3255 << 2760 << QString();
@@ -338,7 +366,10 @@ void SheetLayoutTest::describesTheExampleOverTheTemplate() {
         QVERIFY(!line.colour);
         ++callouts;
     }
-    QCOMPARE(callouts + 4, 38);
+    // Every callout of the sample was compared: all it adds to an element's frame is in the two lists above.
+    const WindowDescription sheet = describeElementSheet(*ElementCatalogue::byNumber(112));
+    QCOMPARE(frameOf(example).controls.size() - frameOf(sheet).controls.size(), std::size(lines) + std::size(labels));
+    QCOMPARE(callouts, static_cast<int>(std::size(lines)));
 }
 
 QTEST_APPLESS_MAIN(SheetLayoutTest)

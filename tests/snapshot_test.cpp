@@ -2,9 +2,9 @@
 
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
 #include "shell/qt_geometry.h"
 
 #include <QDir>

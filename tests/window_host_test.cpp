@@ -1,6 +1,7 @@
-#include "shell/host_window.h"
+#include "chart_geometry.h"
+#include "program/program_windows.h"
 #include "shell/program_application.h"
-#include "shell/program_windows.h"
+#include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
 #include <QLabel>
@@ -29,11 +30,11 @@ struct RunningProgram {
     }
 
     bool start() {
-        const Status shown = host.Show(host.WindowFor("Vantric"), 0, nullptr);
+        const Status shown = host.Show(host.WindowFor("Vantric"), Modality::Modeless, nullptr);
         return shown.ok() && QTest::qWaitForWindowActive(chart());
     }
 
-    HostWindow *chart() const { return host.find("Vantric")->window(); }
+    TopLevelWindow *chart() const { return host.find("Vantric")->window(); }
 
     QPushButton *chartButton(const char *name) const { return chart()->findChild<QPushButton *>(name); }
 };
@@ -108,10 +109,10 @@ void WindowHostTest::onlyTheChartExistsAfterStartUp() {
     QVERIFY(program.start());
     QCOMPARE(program.host.instanceCount(), 1);
     QCOMPARE(program.host.loadedCount(), 1);
-    HostWindow *chart = program.chart();
+    TopLevelWindow *chart = program.chart();
     QCOMPARE(chart->objectName(), QStringLiteral("Vantric"));
     QCOMPARE(chart->windowTitle(), QString());
-    QCOMPARE(chart->geometry(), QRect(4, 30, 1144, 453));
+    QCOMPARE(chart->geometry(), kChartClientArea);
     QCOMPARE(chart->windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
     const auto buttons = chart->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 114);

@@ -1,5 +1,6 @@
 #include "window_snapshot.h"
 
+#include "program/program_windows.h"
 #include "shell/program_application.h"
 
 #include <QApplication>

@@ -1,9 +1,6 @@
 #include "window_snapshot.h"
 
-#include "catalogue/element_catalogue.h"
-#include "chart/chart_window.h"
-#include "sheets/example_sheet.h"
-#include "shell/program_windows.h"
+#include "program/program_windows.h"
 #include "shell/window_host.h"
 
 #include <QCoreApplication>
@@ -23,14 +20,6 @@ WindowSnapshot failed(const Failure &failure) {
 
 } // namespace
 
-std::vector<std::string> programWindowNames() {
-    std::vector<std::string> names{kChartWindowName};
-    for (const Element &element : ElementCatalogue::all())
-        names.emplace_back(ElementCatalogue::bareName(element));
-    names.emplace_back(kExampleWindowName);
-    return names;
-}
-
 WindowSnapshot snapshotWindow(std::string_view name, double scale,
                               const std::function<void(const QWidget &)> &inspect) {
     const WindowRegistry registry = programWindows();
@@ -38,15 +27,15 @@ WindowSnapshot snapshotWindow(std::string_view name, double scale,
         return failed(QStringLiteral("the program has no window named \"%1\"").arg(QLatin1String(name)));
     WindowHost host(registry);
     WindowInstance &chart = host.WindowFor(registry.startupWindow);
-    if (const Status shown = host.Show(chart, 0, nullptr); !shown)
+    if (const Status shown = host.Show(chart, Modality::Modeless, nullptr); !shown)
         return failed(shown.failure());
     WindowInstance &target = host.WindowFor(name);
     // Modeless here, so that the grab can run; the program's modality changes nothing that is drawn.
     if (&target != &chart)
-        if (const Status shown = host.Show(target, 0, &chart); !shown)
+        if (const Status shown = host.Show(target, Modality::Modeless, &chart); !shown)
             return failed(shown.failure());
 
-    HostWindow *window = target.window();
+    TopLevelWindow *window = target.window();
     // Active, so that the focus sits where the program puts it.
     if (!QTest::qWaitForWindowActive(window))
         return failed(QStringLiteral("the window did not become active"));

@@ -6,9 +6,7 @@
 
 #include <functional>
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace vantric {
 
@@ -16,9 +14,6 @@ struct WindowSnapshot {
     QImage image;    // the client area in device pixels; null when the window could not be shown
     QString failure; // why the image is null
 };
-
-// Every window of the program by name: the chart, the sheets in order of atomic number, and the sample sheet.
-std::vector<std::string> programWindowNames();
 
 // Shows the named window as the program does, a sheet over the chart that owns it, and grabs it; fails unless
 // the screen has `scale` device pixels per logical pixel. `inspect`, if given, sees the window as grabbed.

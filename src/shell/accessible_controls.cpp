@@ -2,9 +2,9 @@
 
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
-#include "shell/host_window.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
+#include "shell/top_level_window.h"
 
 #include <QAccessibleWidget>
 
@@ -63,9 +63,9 @@ public:
     }
 };
 
-class AccessibleHostWindow : public AccessibleContainer {
+class AccessibleTopLevelWindow : public AccessibleContainer {
 public:
-    explicit AccessibleHostWindow(HostWindow *window) : AccessibleContainer(window) {}
+    explicit AccessibleTopLevelWindow(TopLevelWindow *window) : AccessibleContainer(window) {}
 
     // Asked each time: the builder makes a window a dialog after creating it.
     QAccessible::Role role() const override {
@@ -132,8 +132,8 @@ public:
 };
 
 QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
-    if (auto *window = qobject_cast<HostWindow *>(object))
-        return new AccessibleHostWindow(window);
+    if (auto *window = qobject_cast<TopLevelWindow *>(object))
+        return new AccessibleTopLevelWindow(window);
     if (auto *frame = qobject_cast<FrameBox *>(object))
         return new AccessibleFrameBox(frame);
     if (auto *label = qobject_cast<CaptionLabel *>(object))

@@ -7,6 +7,8 @@ namespace vantric {
 
 // A push button that Enter presses as well as Space, wherever it stands.
 class ClassicPushButton : public QPushButton {
+    Q_OBJECT
+
 public:
     using QPushButton::QPushButton;
 

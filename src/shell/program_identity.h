@@ -5,8 +5,9 @@ namespace vantric {
 inline constexpr char kProgramTitle[] = "The Vantric Table";
 inline constexpr char kProductName[] = "The Vantric Table";
 inline constexpr char kInternalName[] = "Vantric";
-inline constexpr char kVersion[] = "0.0.0.1";
-inline constexpr char kVersionText[] = "0.00.0001";
+// Both from the version given to project() in CMakeLists.txt.
+inline constexpr char kVersion[] = VANTRIC_VERSION;
+inline constexpr char kVersionText[] = VANTRIC_VERSION_TEXT;
 // The name of the desktop entry that starts the program, without ".desktop": window managers match the
 // program's windows to its menu entry and icon by it.
 inline constexpr char kDesktopFileName[] = "org.vantrictable.Vantric";

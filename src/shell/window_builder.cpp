@@ -4,11 +4,11 @@
 #include "shell/caption_label.h"
 #include "shell/classic_push_button.h"
 #include "shell/frame_box.h"
-#include "shell/host_window.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
 #include "shell/platform_fonts.h"
 #include "shell/qt_geometry.h"
+#include "shell/top_level_window.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -23,7 +23,7 @@ namespace {
 struct Builder {
     const WindowDescription &description;
     const WindowCallbacks &callbacks;
-    HostWindow *window;
+    TopLevelWindow *window;
     std::multimap<int, QWidget *> tabStops;
 
     const ClickBinding *bindingFor(const std::string &control) const {
@@ -105,9 +105,9 @@ struct Builder {
 
 } // namespace
 
-HostWindow *buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks) {
+std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks) {
     installAccessibleControls();
-    auto *window = new HostWindow(callbacks.closeCommand);
+    auto window = std::make_unique<TopLevelWindow>(callbacks.closeCommand);
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));
     window->setAccessibleName(QString::fromStdString(description.accessibleName));
@@ -126,8 +126,8 @@ HostWindow *buildWindow(const WindowDescription &description, const WindowCallba
     } else {
         window->resize(client);
     }
-    Builder builder{description, callbacks, window, {}};
-    builder.makeAll(description.controls, window);
+    Builder builder{description, callbacks, window.get(), {}};
+    builder.makeAll(description.controls, window.get());
     builder.chainTabOrder();
     return window;
 }

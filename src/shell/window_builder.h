@@ -3,10 +3,11 @@
 #include "shell/window_description.h"
 
 #include <functional>
+#include <memory>
 
 namespace vantric {
 
-class HostWindow;
+class TopLevelWindow;
 
 struct WindowCallbacks {
     std::function<void()> closeCommand;
@@ -15,6 +16,6 @@ struct WindowCallbacks {
 
 // Turns a description into a top-level window and its controls, stacked as listed (first on top),
 // with the tab order of the tab indices; the only place where controls become widgets.
-HostWindow *buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks);
+std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks);
 
 } // namespace vantric

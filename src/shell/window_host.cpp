@@ -1,9 +1,9 @@
 #include "shell/window_host.h"
 
 #include "shell/exact_title.h"
-#include "shell/host_window.h"
 #include "shell/program_identity.h"
 #include "shell/qt_geometry.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_frame.h"
 
@@ -23,7 +23,7 @@ template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // Spelled out for compilers that cannot deduce an aggregate's template arguments, clang-tidy's among them.
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-void place(HostWindow &window, const WindowDescription &description) {
+void place(TopLevelWindow &window, const WindowDescription &description) {
     const QSize client(toPixels(description.clientWidthTwips), toPixels(description.clientHeightTwips));
     QPoint topLeft;
     if (const auto *at = std::get_if<ClientAreaAt>(&description.placement)) {
@@ -50,7 +50,7 @@ WindowHost::~WindowHost() {
 }
 
 int WindowHost::Run() {
-    Status shown = Show(WindowFor(m_registry.startupWindow), 0, nullptr);
+    Status shown = Show(WindowFor(m_registry.startupWindow), Modality::Modeless, nullptr);
     if (!shown)
         fail(shown.failure());
     if (!m_ended) {
@@ -73,7 +73,7 @@ WindowInstance &WindowHost::WindowFor(std::string_view name) {
     return *found->second;
 }
 
-Status WindowHost::Show(WindowInstance &window, int modal, WindowInstance *owner) {
+Status WindowHost::Show(WindowInstance &window, Modality modality, WindowInstance *owner) {
     if (m_ended)
         return Failure{kFailureExitStatus, "The program is ending."};
     if (auto fault = injectedFault(WindowingOperation::Show, window))
@@ -82,14 +82,14 @@ Status WindowHost::Show(WindowInstance &window, int modal, WindowInstance *owner
         if (Status loaded = load(window, owner); !loaded)
             return loaded;
     }
-    HostWindow *widget = window.window();
-    if (modal == 1)
+    TopLevelWindow *widget = window.window();
+    if (modality == Modality::Modal)
         widget->setWindowModality(Qt::ApplicationModal);
     showExactTitle(*widget);
     widget->activateWindow();
     if (QWidget *first = widget->firstFocus())
         first->setFocus(Qt::ActiveWindowFocusReason);
-    if (modal != 1)
+    if (modality == Modality::Modeless)
         return Status::success();
 
     QEventLoop loop;
@@ -109,7 +109,7 @@ Status WindowHost::Unload(WindowInstance &window) {
         return *fault;
     if (!window.isLoaded())
         return Status::success();
-    HostWindow *widget = window.window();
+    TopLevelWindow *widget = window.window();
     window.m_window = nullptr;
     widget->hide();
     // The handler that asked for this may still be running inside one of the window's buttons.
@@ -134,10 +134,10 @@ int WindowHost::loadedCount() const {
 void WindowHost::dispatch(WindowInstance &window, const ClickBinding &binding) {
     if (m_ended)
         return;
-    const Status status =
-        std::visit(Overloaded{[&](const OpenWindow &open) { return Show(WindowFor(open.target), 1, &window); },
-                              [&](const UnloadOwnWindow &) { return Unload(window); }},
-                   binding.action);
+    const Status status = std::visit(
+        Overloaded{[&](const OpenWindow &open) { return Show(WindowFor(open.target), Modality::Modal, &window); },
+                   [&](const UnloadOwnWindow &) { return Unload(window); }},
+        binding.action);
     if (!status)
         fail(status.failure());
 }
@@ -156,7 +156,7 @@ Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {
     if (!description)
         return Failure{kWindowNotDescribed, "No window is described under the name \"" + window.name() + "\"."};
     WindowInstance *self = &window;
-    HostWindow *widget =
+    std::unique_ptr<TopLevelWindow> widget =
         buildWindow(*description, {[this, self] { closeCommand(*self); },
                                    [this, self](const ClickBinding &binding) { dispatch(*self, binding); }});
     if (owner && owner->isLoaded()) {
@@ -165,7 +165,8 @@ Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {
         widget->windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
     place(*widget, *description);
-    window.m_window = widget;
+    // From here the host owns it, until Unload deletes it.
+    window.m_window = widget.release();
     return Status::success();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/host_window.h"
 #include "shell/status.h"
+#include "shell/top_level_window.h"
 #include "shell/window_description.h"
 
 #include <QPointer>
@@ -28,18 +28,21 @@ class WindowInstance {
 public:
     const std::string &name() const { return m_name; }
     bool isLoaded() const { return !m_window.isNull(); }
-    HostWindow *window() const { return m_window.data(); }
+    TopLevelWindow *window() const { return m_window.data(); }
 
 private:
     friend class WindowHost;
     explicit WindowInstance(std::string name) : m_name(std::move(name)) {}
 
     std::string m_name;
-    QPointer<HostWindow> m_window;
+    QPointer<TopLevelWindow> m_window;
     QEventLoop *m_modalLoop = nullptr;
 };
 
 enum class WindowingOperation { Build, Show, Unload };
+
+// A modal window takes the input of the whole program, and Show returns only once it has been unloaded.
+enum class Modality { Modeless, Modal };
 
 // Owns every window from its creation to the end of the program and runs the handlers of their buttons.
 class WindowHost {
@@ -55,8 +58,7 @@ public:
     // Shows the start-up window and runs the event loop; returns the process's exit status.
     int Run();
     WindowInstance &WindowFor(std::string_view name);
-    // With modal 1, returns only once the window has been unloaded.
-    Status Show(WindowInstance &window, int modal, WindowInstance *owner);
+    Status Show(WindowInstance &window, Modality modality, WindowInstance *owner);
     Status Unload(WindowInstance &window);
 
     // Lets a test make the platform fail at a windowing operation.

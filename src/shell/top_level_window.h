@@ -10,11 +10,11 @@ namespace vantric {
 
 // The top-level window of one loaded instance: a close from the title bar goes to the host as an
 // unload, and a status bar, if the window has one, stays docked to the bottom edge.
-class HostWindow : public QWidget {
+class TopLevelWindow : public QWidget {
     Q_OBJECT
 
 public:
-    HostWindow(std::function<void()> onCloseCommand, QWidget *parent = nullptr);
+    TopLevelWindow(std::function<void()> onCloseCommand, QWidget *parent = nullptr);
 
     void dockStatusBar(QStatusBar *bar, int height);
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }

@@ -1,4 +1,4 @@
-#include "shell/program_windows.h"
+#include "program/program_windows.h"
 
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
@@ -23,6 +23,14 @@ std::optional<WindowDescription> describeWindow(std::string_view name) {
 
 WindowRegistry programWindows() {
     return {kChartWindowName, describeWindow};
+}
+
+std::vector<std::string> programWindowNames() {
+    std::vector<std::string> names{kChartWindowName};
+    for (const Element &element : ElementCatalogue::all())
+        names.emplace_back(ElementCatalogue::bareName(element));
+    names.emplace_back(kExampleWindowName);
+    return names;
 }
 
 } // namespace vantric

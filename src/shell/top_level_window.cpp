@@ -1,33 +1,33 @@
-#include "shell/host_window.h"
+#include "shell/top_level_window.h"
 
 #include <QCloseEvent>
 #include <QStatusBar>
 
 namespace vantric {
 
-HostWindow::HostWindow(std::function<void()> onCloseCommand, QWidget *parent)
+TopLevelWindow::TopLevelWindow(std::function<void()> onCloseCommand, QWidget *parent)
     : QWidget(parent), m_onCloseCommand(std::move(onCloseCommand)) {
 }
 
-void HostWindow::dockStatusBar(QStatusBar *bar, int height) {
+void TopLevelWindow::dockStatusBar(QStatusBar *bar, int height) {
     m_statusBar = bar;
     m_statusBarHeight = height;
     placeStatusBar();
 }
 
-void HostWindow::closeEvent(QCloseEvent *event) {
+void TopLevelWindow::closeEvent(QCloseEvent *event) {
     // The window never closes itself: the host decides, and unloads it.
     event->ignore();
     if (m_onCloseCommand)
         m_onCloseCommand();
 }
 
-void HostWindow::resizeEvent(QResizeEvent *event) {
+void TopLevelWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     placeStatusBar();
 }
 
-void HostWindow::placeStatusBar() {
+void TopLevelWindow::placeStatusBar() {
     if (m_statusBar)
         m_statusBar->setGeometry(0, height() - m_statusBarHeight, width(), m_statusBarHeight);
 }

@@ -1,0 +1,5 @@
+#include "program/run_program.h"
+
+int main() {
+    return vantric::runProgram();
+}
