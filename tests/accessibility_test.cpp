@@ -1,9 +1,9 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "program/program_windows.h"
 #include "shell/caption_label.h"
-#include "shell/top_level_window.h"
 #include "shell/line_control.h"
-#include "shell/program_windows.h"
+#include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
 
@@ -341,7 +341,7 @@ void AccessibilityTest::linesAreNotInTheTree() {
 // (The offscreen platform sends no accessibility events; the end-to-end test hears them over AT-SPI.)
 void AccessibilityTest::openingASheetFocusesBackToTable() {
     WindowHost host(programWindows());
-    QVERIFY(host.Show(host.WindowFor("Tin"), 0, nullptr).ok());
+    QVERIFY(host.Show(host.WindowFor("Tin"), Modality::Modeless, nullptr).ok());
     TopLevelWindow *sheet = host.find("Tin")->window();
     QVERIFY(QTest::qWaitForWindowActive(sheet));
     auto *back = sheet->findChild<QPushButton *>(QStringLiteral("Command1"));
