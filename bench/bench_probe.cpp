@@ -237,7 +237,9 @@ xcb_window_t launch(Observer &observer, char **argv, pid_t &child) {
         stop(child);
         die(std::string("no window of ") + argv[0] + " was mapped");
     }
-    const double settled = observer.settle(shown, kSettledQuietMs);
+    // Longer under a profiler, which slows the program tenfold or more.
+    const char *quiet = std::getenv("VANTRIC_BENCH_QUIET_MS");
+    const double settled = observer.settle(shown, quiet ? std::atoi(quiet) : kSettledQuietMs);
     const TopLevel &top = observer.windows()[shown];
     print("window", top.mappedAt - start);
     print("first_paint", top.firstDamageAt < 0 ? -1 : top.firstDamageAt - start);
