@@ -11,6 +11,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void initStyleOption(QStyleOptionButton *option) const override;
 };
 
 } // namespace vantric

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace vantric {
@@ -17,6 +19,33 @@ namespace {
 
 constexpr int kFailureExitStatus = 1;
 constexpr int kWindowNotDescribed = 1001;
+// Room for every distinct bevel of the first window, with some to spare.
+constexpr int kFirstPaintCacheKiB = 2048;
+
+// The first window's buttons share a handful of bevels, which the style draws once each through its pixmap cache
+// for that window's first paint; the cache is emptied and closed as soon as that paint is done.
+class FirstPaintCache : public QObject {
+public:
+    explicit FirstPaintCache(QWidget *window) {
+        if (!window)
+            return;
+        QPixmapCache::setCacheLimit(kFirstPaintCacheKiB);
+        window->installEventFilter(this);
+    }
+    ~FirstPaintCache() override { QPixmapCache::setCacheLimit(0); }
+    FirstPaintCache(const FirstPaintCache &) = delete;
+    FirstPaintCache &operator=(const FirstPaintCache &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the window's children paint after the window itself.
+            QTimer::singleShot(0, this, [] { QPixmapCache::setCacheLimit(0); });
+        }
+        return false;
+    }
+};
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // Spelled out for compilers that cannot deduce an aggregate's template arguments, clang-tidy's among them.
@@ -46,7 +75,9 @@ WindowHost::~WindowHost() {
 }
 
 int WindowHost::Run() {
-    Status shown = Show(WindowFor(m_registry.startupWindow), 0, nullptr);
+    WindowInstance &startup = WindowFor(m_registry.startupWindow);
+    Status shown = Show(startup, 0, nullptr);
+    const FirstPaintCache firstPaintCache(shown ? startup.window() : nullptr);
     if (!shown)
         fail(shown.failure());
     if (!m_ended) {
