@@ -8,6 +8,7 @@ medians and ratios and writes it, with every run, as TSV and a PNG chart under t
 
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -51,6 +52,17 @@ def probe(probe_path, arguments, environment):
     if result.returncode != 0:
         sys.exit("vantric-bench-probe %s failed:\n%s" % (" ".join(arguments), result.stderr))
     return result.stdout.splitlines()
+
+
+def count_instructions(probe_path, command, environment):
+    """Instructions from exec to a settled window under callgrind: steady where the machine's load is not."""
+    environment = dict(environment, VANTRIC_BENCH_QUIET_MS="3000")
+    result = subprocess.run([probe_path, "launch", "valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                            + command, env=environment, capture_output=True, text=True, check=False)
+    found = re.search(r"Collected : (\d+)|I\s+refs:\s+([\d,]+)", result.stderr)
+    if result.returncode != 0 or not found:
+        return -1.0
+    return float((found.group(1) or found.group(2)).replace(",", "")) / 1.0e6
 
 
 def launch_figures(lines):
@@ -102,6 +114,10 @@ def main():
             for name, command in programs:
                 runs[name].append(launch_figures(probe(probe_path, ["launch"] + command, environment)))
             print("round %d of %d" % (round_number + 1, options.runs), file=sys.stderr)
+        instructions = {}
+        if shutil.which("valgrind"):
+            for name, command in programs:
+                instructions[name] = count_instructions(probe_path, command, environment)
         centres = os.path.join(runtime, "centres")
         with open(centres, "w", encoding="utf-8") as file:
             subprocess.run([os.path.join(build, "vantric-bench-buttons")], stdout=file, check=True)
@@ -142,6 +158,13 @@ def main():
                 row.append("%.2fx" % (mine / base) if base > 0 and mine >= 0 else "-")
         rows.append(row)
     blank = [""] * (len(names) - 1) + [""] * (len(header) - len(names) - 1)
+    if instructions:
+        row = ["instructions to settled (millions, callgrind)"] + [
+            "%.1f" % instructions[name] if instructions[name] >= 0 else "-" for name in names]
+        for yardstick in names[1:]:
+            base, mine = instructions[yardstick], instructions["Vantric"]
+            row.append("%.2fx" % (mine / base) if base > 0 and mine > 0 else "-")
+        rows.append(row)
     rows.append(["click to sheet mapped, median / p95 (ms)", "%.1f / %.1f" % (statistics.median(to_map),
                                                                              percentile(to_map, 0.95))] + blank)
     rows.append(["click to sheet painted, median / p95 (ms)", "%.1f / %.1f" % (statistics.median(to_paint),
