@@ -87,3 +87,15 @@ references: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 tests/reference $$windows2x && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot docs Vantric Tin && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 docs Vantric
+
+# Start-up, first paint, memory and click-to-sheet times against a bare Qt window and gperiodic, in a private
+# X server and session bus; a table on the terminal, TSV and a PNG chart in $(BUILD)/bench/. Not a test.
+# RUNS=N starts each program N times after a warm-up; OPENINGS=N sheet openings for the growth figure.
+RUNS ?= 9
+OPENINGS ?= 1000
+.PHONY: bench
+bench: deps
+	@scripts/install-deps bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON -DVANTRIC_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target Vantric vantric-floor vantric-bench-buttons vantric-bench-probe
+	/usr/bin/python3 bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)

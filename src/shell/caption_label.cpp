@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <unordered_map>
+
 namespace vantric {
 
 CaptionLabel::CaptionLabel(const Label &label, QWidget *parent)
@@ -26,7 +28,14 @@ CaptionLabel::CaptionLabel(const Label &label, QWidget *parent)
 QList<CaptionLabel::ShownLine> CaptionLabel::shownLines() const {
     const QFontMetrics metrics(font());
     const std::u32string text = m_caption.toStdU32String();
-    const auto advance = [&metrics](char32_t c) { return metrics.horizontalAdvance(QString::fromUcs4(&c, 1)); };
+    // Laying out asks for each character's width several times, and every answer shapes text afresh.
+    std::unordered_map<char32_t, int> widths;
+    const auto advance = [&metrics, &widths](char32_t c) {
+        const auto [known, added] = widths.try_emplace(c, 0);
+        if (added)
+            known->second = metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+        return known->second;
+    };
     QList<ShownLine> shown;
     int top = 0;
     for (const CaptionLine &line : layoutCaption(text, width(), m_alignment, advance)) {

@@ -14,6 +14,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void initStyleOption(QStyleOptionButton *option) const override;
     // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.
     void paintEvent(QPaintEvent *event) override;
 

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <cmath>
 
@@ -27,8 +28,14 @@ FontSpec defaultFont() {
 
 void installPlatformFonts() {
     QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files);
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
+    while (fonts.hasNext()) {
+        const QResource face(fonts.next());
+        // Read in place: the font database keeps what it is given for as long as the program runs.
+        QFontDatabase::addApplicationFontFromData(
+            face.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()), face.size())
+                : face.uncompressedData());
+    }
     QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Lucida Sans Unicode"), QStringLiteral("DejaVu Sans"));
 }

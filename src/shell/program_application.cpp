@@ -5,7 +5,6 @@
 
 #include <QLocale>
 #include <QPalette>
-#include <QPixmapCache>
 #include <QStyleFactory>
 
 #include <xcb/xcb.h>
@@ -66,9 +65,6 @@ ProgramApplication::ProgramApplication() : QApplication(programArguments(), g_ar
 void installProgramLook() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // Every opening builds new buttons whose palettes give the style's cached bevels new keys, so the pixmap
-    // cache would only gather entries no later paint finds, and Qt keeps each key it was given until the end.
-    QPixmapCache::setCacheLimit(0);
     QApplication::setPalette(classicPalette());
     installPlatformFonts();
     QApplication::setFont(platformFont(defaultFont()));

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kFailureExitStatus = 1;
 constexpr int kWindowNotDescribed = 1001;
-
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // Spelled out for compilers that cannot deduce an aggregate's template arguments, clang-tidy's among them.
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;

@@ -1,0 +1,230 @@
+#!/usr/bin/python3
+"""Times the program's start-up and measures its memory against a bare Qt window and gperiodic.
+
+Everything runs in a private Xvfb with a private session bus, the programs taking turns, each started N times
+after one warm-up run. vantric-bench-probe does the timing from the X server's events. Prints a table of
+medians and ratios and writes it, with every run, as TSV and a PNG chart under the output folder.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+TIME_METRICS = [("window", "time to window (ms)"), ("first_paint", "first paint (ms)"),
+                ("settled", "paint settled (ms)")]
+MEMORY_METRICS = [("rss_kib", "RSS (MiB)"), ("uss_kib", "USS (MiB)"), ("dirty_kib", "private dirty (MiB)")]
+# gperiodic's window has a background that the X server paints as it maps it, so its first drawing is not
+# its own: only its settled paint compares.
+NOT_COMPARABLE = {("gperiodic", "first_paint")}
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+                               "tcp", "-noreset", "-dpi", "96"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        number = display.readline().strip()
+    if not number:
+        server.kill()
+        sys.exit("Xvfb did not start")
+    return server, ":" + number
+
+
+def start_session_bus():
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        bus.kill()
+        sys.exit("dbus-daemon did not start")
+    return bus, address
+
+
+def probe(probe_path, arguments, environment):
+    result = subprocess.run([probe_path] + arguments, env=environment, capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        sys.exit("vantric-bench-probe %s failed:\n%s" % (" ".join(arguments), result.stderr))
+    return result.stdout.splitlines()
+
+
+def count_instructions(probe_path, command, environment):
+    """Instructions from exec to a settled window under callgrind: steady where the machine's load is not."""
+    environment = dict(environment, VANTRIC_BENCH_QUIET_MS="3000")
+    result = subprocess.run([probe_path, "launch", "valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                            + command, env=environment, capture_output=True, text=True, check=False)
+    found = re.search(r"Collected : (\d+)|I\s+refs:\s+([\d,]+)", result.stderr)
+    if result.returncode != 0 or not found:
+        return -1.0
+    return float((found.group(1) or found.group(2)).replace(",", "")) / 1.0e6
+
+
+def launch_figures(lines):
+    figures = {}
+    for line in lines:
+        key, value = line.split()
+        figures[key] = float(value)
+    return figures
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    rank = fraction * (len(ordered) - 1)
+    low = int(rank)
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (rank - low)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default="build", help="the build folder (default: build)")
+    parser.add_argument("--runs", type=int, default=9, help="starts of each program after the warm-up (default: 9)")
+    parser.add_argument("--openings", type=int, default=1000,
+                        help="sheet openings after the first round of 112, for the growth figure (default: 1000)")
+    parser.add_argument("--out", help="where the TSV and PNG files go (default: BUILD/bench)")
+    options = parser.parse_args()
+    build = os.path.abspath(options.build)
+    out = os.path.abspath(options.out or os.path.join(build, "bench"))
+    os.makedirs(out, exist_ok=True)
+    probe_path = os.path.join(build, "vantric-bench-probe")
+
+    programs = [("Vantric", [os.path.join(build, "Vantric")]), ("floor", [os.path.join(build, "vantric-floor")])]
+    gperiodic = shutil.which("gperiodic")
+    if gperiodic:
+        programs.append(("gperiodic", [gperiodic]))
+
+    server, display = start_x_server()
+    bus, address = start_session_bus()
+    runtime = tempfile.mkdtemp(prefix="vantric-bench-")
+    environment = {key: value for key, value in os.environ.items()
+                   if not key.startswith(("QT_", "WAYLAND_", "XDG_", "GDK_", "DBUS_"))}
+    environment.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=runtime,
+                       HOME=runtime)
+    try:
+        for name, command in programs:
+            probe(probe_path, ["launch"] + command, environment)
+        runs = {name: [] for name, _ in programs}
+        for round_number in range(options.runs):
+            for name, command in programs:
+                runs[name].append(launch_figures(probe(probe_path, ["launch"] + command, environment)))
+            print("round %d of %d" % (round_number + 1, options.runs), file=sys.stderr)
+        instructions = {}
+        if shutil.which("valgrind"):
+            for name, command in programs:
+                instructions[name] = count_instructions(probe_path, command, environment)
+        centres = os.path.join(runtime, "centres")
+        with open(centres, "w", encoding="utf-8") as file:
+            subprocess.run([os.path.join(build, "vantric-bench-buttons")], stdout=file, check=True)
+        sheet_lines = probe(probe_path, ["sheets", str(112 + options.openings), centres] + programs[0][1],
+                            environment)
+    finally:
+        bus.terminate()
+        server.terminate()
+        bus.wait()
+        server.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
+
+    sheets = [line.split() for line in sheet_lines if line.startswith("sheet ")][:112]
+    to_map = [float(fields[2]) for fields in sheets]
+    to_paint = [float(fields[3]) for fields in sheets]
+    memory = [line.split() for line in sheet_lines if line.startswith("memory_after ")]
+    first_round = next(fields for fields in memory if fields[1] == "112")
+    last = memory[-1]
+
+    medians = {name: {key: statistics.median(run[key] for run in runs[name])
+                      for key, _ in TIME_METRICS + MEMORY_METRICS} for name, _ in programs}
+    for name, _ in programs:
+        for key, _ in MEMORY_METRICS:
+            medians[name][key] /= 1024.0
+
+    names = [name for name, _ in programs]
+    header = ["figure"] + names + ["Vantric / floor"] + (["Vantric / gperiodic"] if gperiodic else [])
+    rows = []
+    for key, label in TIME_METRICS + MEMORY_METRICS:
+        row = [label] + ["%.1f" % medians[name][key]
+                         if medians[name][key] >= 0 and (name, key) not in NOT_COMPARABLE else "-" for name in names]
+        for yardstick in names[1:]:
+            base = medians[yardstick][key] if (yardstick, key) not in NOT_COMPARABLE else -1
+            mine = medians["Vantric"][key]
+            if key.endswith("_kib"):
+                row.append("%+.1f MiB" % (mine - base))
+            else:
+                row.append("%.2fx" % (mine / base) if base > 0 and mine >= 0 else "-")
+        rows.append(row)
+    blank = [""] * (len(names) - 1) + [""] * (len(header) - len(names) - 1)
+    if instructions:
+        row = ["instructions to settled (millions, callgrind)"] + [
+            "%.1f" % instructions[name] if instructions[name] >= 0 else "-" for name in names]
+        for yardstick in names[1:]:
+            base, mine = instructions[yardstick], instructions["Vantric"]
+            row.append("%.2fx" % (mine / base) if base > 0 and mine > 0 else "-")
+        rows.append(row)
+    rows.append(["click to sheet mapped, median / p95 (ms)", "%.1f / %.1f" % (statistics.median(to_map),
+                                                                             percentile(to_map, 0.95))] + blank)
+    rows.append(["click to sheet painted, median / p95 (ms)", "%.1f / %.1f" % (statistics.median(to_paint),
+                                                                              percentile(to_paint, 0.95))] + blank)
+    growth = (int(last[2]) - int(first_round[2])) / 1024.0
+    rows.append(["RSS after 112 / after %d more openings (MiB)" % (int(last[1]) - 112),
+                 "%.1f / %.1f (%+.2f)" % (int(first_round[2]) / 1024.0, int(last[2]) / 1024.0, growth)] + blank)
+    dirty_growth = (int(last[4]) - int(first_round[4])) / 1024.0
+    rows.append(["private dirty after 112 / after %d more openings (MiB)" % (int(last[1]) - 112),
+                 "%.1f / %.1f (%+.2f)" % (int(first_round[4]) / 1024.0, int(last[4]) / 1024.0, dirty_growth)]
+                + blank)
+
+    table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    table += ["| " + " | ".join(row) + " |" for row in rows]
+    print("\n".join(table))
+    print("\n%d runs each after a warm-up; medians. Written to %s" % (options.runs, out))
+
+    with open(os.path.join(out, "bench.tsv"), "w", encoding="utf-8") as tsv:
+        for row in [header] + rows:
+            tsv.write("\t".join(row) + "\n")
+    with open(os.path.join(out, "runs.tsv"), "w", encoding="utf-8") as tsv:
+        keys = [key for key, _ in TIME_METRICS + MEMORY_METRICS]
+        tsv.write("\t".join(["program", "run"] + keys) + "\n")
+        for name in names:
+            for number, run in enumerate(runs[name], 1):
+                tsv.write("\t".join([name, str(number)] + ["%.3f" % run[key] for key in keys]) + "\n")
+    with open(os.path.join(out, "sheets.tsv"), "w", encoding="utf-8") as tsv:
+        tsv.write("element\tto_map_ms\tto_paint_ms\n")
+        for fields in sheets:
+            tsv.write("\t".join(fields[1:]) + "\n")
+    draw_chart(os.path.join(out, "bench.png"), names, medians, to_paint)
+
+
+def draw_chart(path, names, medians, to_paint):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    figure, (times, memory, clicks) = plt.subplots(1, 3, figsize=(14, 4.5))
+    width = 0.8 / len(names)
+    for index, name in enumerate(names):
+        offsets = [position + index * width for position in range(len(TIME_METRICS))]
+        heights = [0 if (name, key) in NOT_COMPARABLE else max(medians[name][key], 0) for key, _ in TIME_METRICS]
+        times.bar(offsets, heights, width, label=name)
+        offsets = [position + index * width for position in range(len(MEMORY_METRICS))]
+        memory.bar(offsets, [medians[name][key] for key, _ in MEMORY_METRICS], width, label=name)
+    times.set_xticks([position + width * (len(names) - 1) / 2 for position in range(len(TIME_METRICS))])
+    times.set_xticklabels([label for _, label in TIME_METRICS])
+    times.set_title("Start-up, medians")
+    times.legend()
+    memory.set_xticks([position + width * (len(names) - 1) / 2 for position in range(len(MEMORY_METRICS))])
+    memory.set_xticklabels([label for _, label in MEMORY_METRICS])
+    memory.set_title("Memory once settled, medians")
+    clicks.hist(to_paint, bins=30)
+    clicks.axvline(1000.0 / 60.0, color="red", linestyle="--", label="one 60 Hz frame")
+    clicks.set_title("Click to sheet painted (ms), 112 sheets")
+    clicks.legend()
+    figure.tight_layout()
+    figure.savefig(path, dpi=80)
+
+
+if __name__ == "__main__":
+    main()
