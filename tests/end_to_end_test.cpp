@@ -79,16 +79,6 @@ QPoint backToTable(const Element &element, QPoint clientOrigin) {
     qFatal("a sheet without \"Back to Table\"");
 }
 
-int differingPixels(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
 } // namespace
 
 // The real program in a real X server, driven as a person would: with the mouse and the keyboard,

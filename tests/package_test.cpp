@@ -35,16 +35,6 @@ Finished runToEnd(const QString &program, const QStringList &arguments) {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
 }
 
-int differingPixels(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
 QStringList expectedFiles() {
     QStringList files{QStringLiteral("usr/bin/vantric"),
                       QStringLiteral("usr/share/applications/") + kAppId + QStringLiteral(".desktop"),

@@ -31,16 +31,6 @@ QImage reference(const QString &window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-int differingPixels(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
 // Reads the screen until the area shows the picture, or the time is up: a window is mapped before it is painted.
 int differenceFromPicture(const XSession &x, const QRect &area, const QImage &picture, QImage &screen) {
     int differing = 0;

@@ -224,3 +224,13 @@ bool XSession::saveScreenshot(const QString &path) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return screenshot().save(path);
 }
+
+int differingPixels(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}

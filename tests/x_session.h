@@ -72,3 +72,6 @@ private:
     QSize m_screenSize;
     bool m_managerReady = true;
 };
+
+// How many pixels of two pictures differ; all of them when their sizes do.
+int differingPixels(const QImage &a, const QImage &b);
