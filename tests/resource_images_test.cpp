@@ -5,7 +5,6 @@
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtGui/QColor>
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -28,12 +26,7 @@ const char *const largeIconPath = ":/resources/gold_tile_64.png";
 constexpr int bannerWidth = 582;
 constexpr int bannerHeight = 100;
 
-constexpr int iconFileSize = 766;
 constexpr int iconSide = 32;
-constexpr int infoHeaderOffset = 6 + 16;
-constexpr int paletteOffset = infoHeaderOffset + 40;
-constexpr int colourBitmapOffset = paletteOffset + 16 * 4;
-constexpr int maskOffset = colourBitmapOffset + iconSide * iconSide / 2;
 
 struct Rgb {
     int red;
@@ -60,10 +53,6 @@ constexpr std::array<Rgb, 16> standardPalette{{
     {255, 255, 255},
 }};
 
-constexpr int blackIndex = 0;
-constexpr int oliveIndex = 3;
-constexpr int yellowIndex = 11;
-
 QByteArray readResource(const char *path) {
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -75,24 +64,8 @@ unsigned byteAt(const QByteArray &data, int offset) {
     return static_cast<unsigned char>(data.at(offset));
 }
 
-unsigned le16(const QByteArray &data, int offset) {
-    return byteAt(data, offset) | (byteAt(data, offset + 1) << 8);
-}
-
-unsigned le32(const QByteArray &data, int offset) {
-    return le16(data, offset) | (le16(data, offset + 2) << 16);
-}
-
 unsigned be16(const QByteArray &data, int offset) {
     return (byteAt(data, offset) << 8) | byteAt(data, offset + 1);
-}
-
-// Palette index of a pixel of the icon's colour bitmap, counted from the top
-// left corner; the bitmap is stored bottom row first, two pixels a byte.
-int iconPixel(const QByteArray &data, int x, int y) {
-    const int rowStart = colourBitmapOffset + (iconSide - 1 - y) * (iconSide / 2);
-    const unsigned pair = byteAt(data, rowStart + x / 2);
-    return static_cast<int>(x % 2 == 0 ? pair >> 4 : pair & 0x0fu);
 }
 
 bool isLightGrey(QRgb pixel) {
@@ -132,13 +105,8 @@ private slots:
     void bannerRenditionIsTheSamePictureInMorePixels_data();
     void bannerRenditionIsTheSamePictureInMorePixels();
 
-    void iconFileIs766Bytes();
-    void iconHeaderDescribesOne32By32SixteenColourImage();
-    void iconPaletteIsTheStandardSixteenColours();
-    void iconHasNoTransparentPixels();
-    void iconShowsTheGoldTile();
-    void iconLoadsAsA32By32Picture();
-    void largeIconShowsTheGoldTileAt64PixelsInTheSameColours();
+    void iconShowsTheGoldTileInTheSixteenColours_data();
+    void iconShowsTheGoldTileInTheSixteenColours();
     void chartWindowOffersItsIconAt32And64Pixels();
 };
 
@@ -241,102 +209,21 @@ void ResourceImagesTest::bannerRenditionIsTheSamePictureInMorePixels() {
     QVERIFY2(perChannel < 6.0, qPrintable(QStringLiteral("%1 levels apart on average").arg(perChannel)));
 }
 
-void ResourceImagesTest::iconFileIs766Bytes() {
-    QCOMPARE(readResource(iconPath).size(), qsizetype(iconFileSize));
+// Each rendition is drawn by tools/make_icon and compared with it byte for byte by the generated_icons test;
+// here, what a person sees in it.
+void ResourceImagesTest::iconShowsTheGoldTileInTheSixteenColours_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("the 32 pixel tile") << QString::fromLatin1(iconPath) << 1;
+    QTest::newRow("the 64 pixel tile") << QString::fromLatin1(largeIconPath) << 2;
 }
 
-void ResourceImagesTest::iconHeaderDescribesOne32By32SixteenColourImage() {
-    const QByteArray data = readResource(iconPath);
-    QCOMPARE(data.size(), qsizetype(iconFileSize));
-
-    // Icon directory.
-    QCOMPARE(le16(data, 0), 0u);
-    QCOMPARE(le16(data, 2), 1u);
-    QCOMPARE(le16(data, 4), 1u);
-
-    // The one directory entry.
-    QCOMPARE(byteAt(data, 6), 32u);
-    QCOMPARE(byteAt(data, 7), 32u);
-    QCOMPARE(byteAt(data, 8), 16u);
-    QCOMPARE(le16(data, 12), 4u);
-    QCOMPARE(le32(data, 14), unsigned(iconFileSize - infoHeaderOffset));
-    QCOMPARE(le32(data, 18), unsigned(infoHeaderOffset));
-
-    // Bitmap header: the height counts the colour bitmap and the mask.
-    QCOMPARE(le32(data, infoHeaderOffset), 40u);
-    QCOMPARE(le32(data, infoHeaderOffset + 4), 32u);
-    QCOMPARE(le32(data, infoHeaderOffset + 8), 64u);
-    QCOMPARE(le16(data, infoHeaderOffset + 12), 1u);
-    QCOMPARE(le16(data, infoHeaderOffset + 14), 4u);
-    QCOMPARE(le32(data, infoHeaderOffset + 16), 0u);
-    QCOMPARE(le32(data, infoHeaderOffset + 20), 640u);
-}
-
-void ResourceImagesTest::iconPaletteIsTheStandardSixteenColours() {
-    const QByteArray data = readResource(iconPath);
-    QCOMPARE(data.size(), qsizetype(iconFileSize));
-    for (int i = 0; i < 16; ++i) {
-        const int entry = paletteOffset + i * 4;
-        QCOMPARE(int(byteAt(data, entry)), standardPalette[i].blue);
-        QCOMPARE(int(byteAt(data, entry + 1)), standardPalette[i].green);
-        QCOMPARE(int(byteAt(data, entry + 2)), standardPalette[i].red);
-        QCOMPARE(byteAt(data, entry + 3), 0u);
-    }
-}
-
-void ResourceImagesTest::iconHasNoTransparentPixels() {
-    const QByteArray data = readResource(iconPath);
-    QCOMPARE(data.size(), qsizetype(iconFileSize));
-    QCOMPARE(iconFileSize - maskOffset, 128);
-    for (int i = maskOffset; i < iconFileSize; ++i)
-        QCOMPARE(byteAt(data, i), 0u);
-}
-
-void ResourceImagesTest::iconShowsTheGoldTile() {
-    const QByteArray data = readResource(iconPath);
-    QCOMPARE(data.size(), qsizetype(iconFileSize));
-
-    // Yellow field between the name and the symbol, and right of the symbol.
-    QCOMPARE(iconPixel(data, 20, 7), yellowIndex);
-    QCOMPARE(iconPixel(data, 29, 15), yellowIndex);
-
-    // Rule from the name to the right edge, and down the left edge.
-    QCOMPARE(iconPixel(data, 31, 3), blackIndex);
-    QCOMPARE(iconPixel(data, 0, 15), blackIndex);
-
-    // Rule across the full width.
-    for (int x = 0; x < iconSide; ++x)
-        QCOMPARE(iconPixel(data, x, 23), blackIndex);
-
-    // Olive band at the bottom, around the number.
-    QCOMPARE(iconPixel(data, 0, 31), oliveIndex);
-    QCOMPARE(iconPixel(data, 31, 31), oliveIndex);
-    QCOMPARE(iconPixel(data, 1, 27), oliveIndex);
-    QCOMPARE(iconPixel(data, 30, 27), oliveIndex);
-
-    // Something black is written in the band.
-    int inkInBand = 0;
-    for (int y = 24; y < iconSide; ++y)
-        for (int x = 0; x < iconSide; ++x)
-            if (iconPixel(data, x, y) == blackIndex)
-                ++inkInBand;
-    QVERIFY(inkInBand > 20);
-}
-
-void ResourceImagesTest::iconLoadsAsA32By32Picture() {
+void ResourceImagesTest::iconShowsTheGoldTileInTheSixteenColours() {
+    QFETCH(QString, path);
+    QFETCH(int, scale);
     QImage image;
-    QVERIFY(image.load(QString::fromLatin1(iconPath), "ICO"));
-    QCOMPARE(image.size(), QSize(iconSide, iconSide));
-    QCOMPARE(image.pixel(20, 7) & 0xffffffu, qRgb(255, 255, 0) & 0xffffffu);
-    QCOMPARE(image.pixel(0, 31) & 0xffffffu, qRgb(128, 128, 0) & 0xffffffu);
-    QCOMPARE(image.pixel(16, 23) & 0xffffffu, qRgb(0, 0, 0) & 0xffffffu);
-    QCOMPARE(qAlpha(image.pixel(20, 7)), 255);
-}
-
-void ResourceImagesTest::largeIconShowsTheGoldTileAt64PixelsInTheSameColours() {
-    QImage image;
-    QVERIFY(image.load(QString::fromLatin1(largeIconPath), "PNG"));
-    QCOMPARE(image.size(), QSize(2 * iconSide, 2 * iconSide));
+    QVERIFY(image.load(path));
+    QCOMPARE(image.size(), QSize(iconSide, iconSide) * scale);
 
     int counted = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -352,28 +239,30 @@ void ResourceImagesTest::largeIconShowsTheGoldTileAt64PixelsInTheSameColours() {
                                                .arg(QColor(pixel).name())));
             ++counted;
         }
-    QCOMPARE(counted, 64 * 64);
+    QCOMPARE(counted, image.width() * image.height());
 
-    // The 32 pixel tile's parts, each where it lies on that tile, twice as far from the corner.
+    // Where each part lies on the 32 pixel tile; the larger tile has it as many times further from the corner.
+    const auto at = [&image, scale](int x, int y) { return image.pixel(x * scale, y * scale) | 0xff000000u; };
     const QRgb yellow = qRgb(255, 255, 0);
     const QRgb olive = qRgb(128, 128, 0);
     const QRgb black = qRgb(0, 0, 0);
-    QCOMPARE(image.pixel(40, 14), yellow);
-    QCOMPARE(image.pixel(58, 30), yellow);
-    QCOMPARE(image.pixel(63, 6), black);
-    QCOMPARE(image.pixel(0, 30), black);
-    for (int x = 0; x < image.width(); ++x) {
-        QCOMPARE(image.pixel(x, 46), black);
-        QCOMPARE(image.pixel(x, 47), black);
-    }
-    QCOMPARE(image.pixel(0, 63), olive);
-    QCOMPARE(image.pixel(63, 63), olive);
+    // The yellow field between the name and the symbol, and right of the symbol.
+    QCOMPARE(at(20, 7), yellow);
+    QCOMPARE(at(29, 15), yellow);
+    // The rule from the name to the right edge, and down the left edge.
+    QCOMPARE(at(31, 3), black);
+    QCOMPARE(at(0, 15), black);
+    // The rule across the full width, and the olive band below it with the weight written in it.
+    for (int x = 0; x < iconSide; ++x)
+        QCOMPARE(at(x, 23), black);
+    QCOMPARE(at(0, 31), olive);
+    QCOMPARE(at(31, 31), olive);
     int inkInBand = 0;
-    for (int y = 48; y < image.height(); ++y)
+    for (int y = 24 * scale; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == black)
+            if ((image.pixel(x, y) | 0xff000000u) == black)
                 ++inkInBand;
-    QVERIFY2(inkInBand > 80, qPrintable(QString::number(inkInBand)));
+    QVERIFY2(inkInBand > 20 * scale * scale, qPrintable(QString::number(inkInBand)));
 }
 
 void ResourceImagesTest::chartWindowOffersItsIconAt32And64Pixels() {
