@@ -1,6 +1,8 @@
+#include "chart/chart_decoration.h"
 #include "chart/chart_window.h"
 #include "sheets/example_sheet.h"
 #include "shell/program_application.h"
+#include "shell/stored_pictures.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
@@ -80,7 +82,7 @@ void DecorationRenderTest::backdropIsStackedAmongItself() {
 void DecorationRenderTest::bannerShowsAtItsOwnSizeCutAtTheBox() {
     const auto chart = shown(describeChartWindow());
     const QImage image = grab(*chart);
-    const QImage banner = QImage(QStringLiteral(":/resources/banner.jpg")).convertToFormat(QImage::Format_RGB32);
+    const QImage banner = vantric::storedPicture(vantric::kBannerPicture).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(banner.size(), QSize(582, 100));
     // Picture1 stands at 152, 24 and is 97 pixels high: the picture's top 97 rows show as they are.
     QCOMPARE(image.copy(152, 24, 582, 97), banner.copy(0, 0, 582, 97));

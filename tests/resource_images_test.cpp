@@ -1,7 +1,9 @@
 // Checks the pictures carried in the program: the title banner and the
-// chart window's icon at 32 and 64 pixels.
+// chart window's icon at 32 and 64 pixels, each exactly the pixels its file
+// in src/resources decodes to.
 
 #include "chart/chart_window.h"
+#include "shell/stored_pictures.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
@@ -19,9 +21,13 @@
 
 namespace {
 
-const char *const bannerPath = ":/resources/banner.jpg";
-const char *const iconPath = ":/resources/gold_tile.ico";
-const char *const largeIconPath = ":/resources/gold_tile_64.png";
+const char *const bannerName = "banner.jpg";
+const char *const iconName = "gold_tile.ico";
+const char *const largeIconName = "gold_tile_64.png";
+
+QString sourceFile(const char *name) {
+    return QStringLiteral(VANTRIC_PICTURE_DIR "/") + QString::fromLatin1(name);
+}
 
 constexpr int bannerWidth = 582;
 constexpr int bannerHeight = 100;
@@ -53,8 +59,8 @@ constexpr std::array<Rgb, 16> standardPalette{{
     {255, 255, 255},
 }};
 
-QByteArray readResource(const char *path) {
-    QFile file(QString::fromLatin1(path));
+QByteArray readSourceFile(const char *name) {
+    QFile file(sourceFile(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
@@ -99,6 +105,8 @@ class ResourceImagesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void programCarriesWhatEachFileDecodesTo_data();
+    void programCarriesWhatEachFileDecodesTo();
     void bannerIsJfifJpegOf582By100In24BitColour();
     void bannerCornersAreLightGrey();
     void bannerLettersAreGoldAboveAndYellowBelow();
@@ -110,8 +118,29 @@ private slots:
     void chartWindowOffersItsIconAt32And64Pixels();
 };
 
+void ResourceImagesTest::programCarriesWhatEachFileDecodesTo_data() {
+    QTest::addColumn<QString>("name");
+    for (const vantric::StoredPicture &picture : vantric::storedPictures())
+        QTest::newRow(picture.name) << QString::fromLatin1(picture.name);
+    QCOMPARE(vantric::storedPictures().size(), std::size_t{5});
+}
+
+// The program draws the pixels it was built with: they must be what an image reader makes of the file, in a form
+// the painter takes as it is.
+void ResourceImagesTest::programCarriesWhatEachFileDecodesTo() {
+    QFETCH(QString, name);
+    const QImage carried = vantric::storedPicture(name.toStdString());
+    QImage decoded(QStringLiteral(VANTRIC_PICTURE_DIR "/") + name);
+    QVERIFY(!decoded.isNull());
+    decoded.setDevicePixelRatio(1.0); // a reader takes it from "@2x" in the name; the picture box, from its screen
+    QCOMPARE(carried.format(), decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QCOMPARE(carried, decoded.convertToFormat(carried.format()));
+    QVERIFY(vantric::storedPicture("banner").isNull());
+    QVERIFY(vantric::storedPicture("").isNull());
+}
+
 void ResourceImagesTest::bannerIsJfifJpegOf582By100In24BitColour() {
-    const QByteArray data = readResource(bannerPath);
+    const QByteArray data = readSourceFile(bannerName);
     QVERIFY(data.size() > 4);
     QCOMPARE(be16(data, 0), 0xffd8u);
     QVERIFY(data.mid(0, 32).contains(QByteArrayLiteral("JFIF")));
@@ -143,8 +172,8 @@ void ResourceImagesTest::bannerIsJfifJpegOf582By100In24BitColour() {
 }
 
 void ResourceImagesTest::bannerCornersAreLightGrey() {
-    QImage image;
-    QVERIFY(image.load(QString::fromLatin1(bannerPath)));
+    const QImage image = vantric::storedPicture(bannerName);
+    QVERIFY(!image.isNull());
     const int right = image.width() - 1;
     const int bottom = image.height() - 1;
     for (const QPoint &corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom), QPoint(2, 2),
@@ -157,8 +186,8 @@ void ResourceImagesTest::bannerCornersAreLightGrey() {
 }
 
 void ResourceImagesTest::bannerLettersAreGoldAboveAndYellowBelow() {
-    QImage image;
-    QVERIFY(image.load(QString::fromLatin1(bannerPath)));
+    const QImage image = vantric::storedPicture(bannerName);
+    QVERIFY(!image.isNull());
     const int middle = image.height() / 2;
 
     const int goldAbove = countPixels(image, 0, middle, isOrangeGold);
@@ -173,21 +202,19 @@ void ResourceImagesTest::bannerLettersAreGoldAboveAndYellowBelow() {
 }
 
 void ResourceImagesTest::bannerRenditionIsTheSamePictureInMorePixels_data() {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("scale");
-    QTest::newRow("2x") << QStringLiteral(":/resources/banner@2x.jpg") << 2;
-    QTest::newRow("3x") << QStringLiteral(":/resources/banner@3x.jpg") << 3;
+    QTest::newRow("2x") << QStringLiteral("banner@2x.jpg") << 2;
+    QTest::newRow("3x") << QStringLiteral("banner@3x.jpg") << 3;
 }
 
 // Each block of scale x scale pixels, averaged, is about the 1x pixel: the same drawing, only finer.
 void ResourceImagesTest::bannerRenditionIsTheSamePictureInMorePixels() {
-    QFETCH(QString, path);
+    QFETCH(QString, name);
     QFETCH(int, scale);
-    QImage finer;
-    QVERIFY(finer.load(path));
+    const QImage finer = vantric::storedPicture(name.toStdString());
     QCOMPARE(finer.size(), QSize(bannerWidth, bannerHeight) * scale);
-    QImage banner;
-    QVERIFY(banner.load(QString::fromLatin1(bannerPath)));
+    const QImage banner = vantric::storedPicture(bannerName);
     long long difference = 0;
     for (int y = 0; y < bannerHeight; ++y)
         for (int x = 0; x < bannerWidth; ++x) {
@@ -212,17 +239,16 @@ void ResourceImagesTest::bannerRenditionIsTheSamePictureInMorePixels() {
 // Each rendition is drawn by tools/make_icon and compared with it byte for byte by the generated_icons test;
 // here, what a person sees in it.
 void ResourceImagesTest::iconShowsTheGoldTileInTheSixteenColours_data() {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("scale");
-    QTest::newRow("the 32 pixel tile") << QString::fromLatin1(iconPath) << 1;
-    QTest::newRow("the 64 pixel tile") << QString::fromLatin1(largeIconPath) << 2;
+    QTest::newRow("the 32 pixel tile") << QString::fromLatin1(iconName) << 1;
+    QTest::newRow("the 64 pixel tile") << QString::fromLatin1(largeIconName) << 2;
 }
 
 void ResourceImagesTest::iconShowsTheGoldTileInTheSixteenColours() {
-    QFETCH(QString, path);
+    QFETCH(QString, name);
     QFETCH(int, scale);
-    QImage image;
-    QVERIFY(image.load(path));
+    const QImage image = vantric::storedPicture(name.toStdString());
     QCOMPARE(image.size(), QSize(iconSide, iconSide) * scale);
 
     int counted = 0;
@@ -273,8 +299,7 @@ void ResourceImagesTest::chartWindowOffersItsIconAt32And64Pixels() {
     QVERIFY(sizes.contains(QSize(iconSide, iconSide)));
     QVERIFY(sizes.contains(QSize(2 * iconSide, 2 * iconSide)));
     // A 2x screen gets the drawn 64 pixel tile, not the 32 pixel one enlarged.
-    QImage large;
-    QVERIFY(large.load(QString::fromLatin1(largeIconPath), "PNG"));
+    const QImage large = vantric::storedPicture(largeIconName);
     QCOMPARE(icon.pixmap(QSize(2 * iconSide, 2 * iconSide)).toImage().convertToFormat(QImage::Format_RGB32),
              large.convertToFormat(QImage::Format_RGB32));
 }

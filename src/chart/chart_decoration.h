@@ -6,10 +6,10 @@
 
 namespace vantric {
 
-inline constexpr char kChartIcon[] = ":/resources/gold_tile.ico";
+inline constexpr char kChartIcon[] = "gold_tile.ico";
 // The same tile drawn at twice the size, for screens that show the window icon at 64 pixels or more.
-inline constexpr char kChartIconLarge[] = ":/resources/gold_tile_64.png";
-inline constexpr char kBannerPicture[] = ":/resources/banner.jpg";
+inline constexpr char kChartIconLarge[] = "gold_tile_64.png";
+inline constexpr char kBannerPicture[] = "banner.jpg";
 
 // The status bar and the banner box: child controls that lie under the two commands and over the buttons.
 std::vector<Control> chartWindowChildDecoration();

@@ -1,17 +1,27 @@
 #include "shell/picture_box.h"
 
 #include "shell/qt_geometry.h"
+#include "shell/stored_pictures.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 namespace vantric {
+namespace {
+
+// "banner.jpg" at 2 is "banner@2x.jpg".
+std::string renditionName(const std::string &name, int ratio) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem = dot == std::string::npos ? name.size() : dot;
+    return name.substr(0, stem) + '@' + std::to_string(ratio) + 'x' + name.substr(stem);
+}
+
+} // namespace
 
 PictureBoxWidget::PictureBoxWidget(const PictureBox &box, QWidget *parent)
-    : QWidget(parent), m_path(QString::fromStdString(box.picture)), m_picture(m_path) {
+    : QWidget(parent), m_name(box.picture), m_picture(storedPicture(box.picture)) {
     setGeometry(toPixels(box.rect));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, toQColor(box.backColour));
@@ -21,16 +31,15 @@ PictureBoxWidget::PictureBoxWidget(const PictureBox &box, QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-const QPixmap &PictureBoxWidget::pictureFor(qreal ratio) {
+const QImage &PictureBoxWidget::pictureFor(qreal ratio) {
     constexpr int kFinestRendition = 3;
     const int wanted = std::clamp(static_cast<int>(std::ceil(ratio)), 1, kFinestRendition);
     if (wanted != m_finerRatio) {
-        const QFileInfo file(m_path);
-        m_finerPicture = QPixmap();
+        m_finerPicture = QImage();
+        m_finerScale = 1;
         for (int finer = wanted; finer > 1 && m_finerPicture.isNull(); --finer) {
-            m_finerPicture.load(
-                file.path() + QStringLiteral("/%1@%2x.%3").arg(file.completeBaseName()).arg(finer).arg(file.suffix()));
-            m_finerPicture.setDevicePixelRatio(finer);
+            m_finerPicture = storedPicture(renditionName(m_name, finer));
+            m_finerScale = finer;
         }
         m_finerRatio = wanted;
     }
@@ -40,9 +49,13 @@ const QPixmap &PictureBoxWidget::pictureFor(qreal ratio) {
 void PictureBoxWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    const QPixmap &shown = pictureFor(ratio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, shown.devicePixelRatio() != ratio);
-    painter.drawPixmap(0, 0, shown);
+    const QImage &shown = pictureFor(ratio);
+    // A rendition is drawn at the picture's logical size: its scale is given by the target, so that its pixels
+    // are never copied to carry a device pixel ratio of their own.
+    const int scale = &shown == &m_picture ? 1 : m_finerScale;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != ratio);
+    painter.drawImage(
+        QRectF(0, 0, static_cast<qreal>(shown.width()) / scale, static_cast<qreal>(shown.height()) / scale), shown);
 }
 
 } // namespace vantric

@@ -2,14 +2,16 @@
 
 #include "shell/window_description.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
+
+#include <string>
 
 namespace vantric {
 
 // A box that shows its picture at the picture's own size from its top-left corner, clipped by the box.
 // On a screen of more than one pixel per logical pixel it shows the picture's finer rendition
-// (NAME@2x.EXT, NAME@3x.EXT) where there is one, at the same logical size.
+// (NAME@2x.EXT, NAME@3x.EXT) where the program carries one, at the same logical size.
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
 
@@ -22,12 +24,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QPixmap &pictureFor(qreal ratio);
+    const QImage &pictureFor(qreal ratio);
 
-    QString m_path;
-    QPixmap m_picture;
-    QPixmap m_finerPicture; // loaded at the first paint that needs it
+    std::string m_name;
+    QImage m_picture;
+    QImage m_finerPicture; // looked up at the first paint that needs it
     int m_finerRatio = 1;
+    int m_finerScale = 1; // pixels of m_finerPicture to a logical pixel
 };
 
 } // namespace vantric

@@ -8,10 +8,12 @@
 #include "shell/picture_box.h"
 #include "shell/platform_fonts.h"
 #include "shell/qt_geometry.h"
+#include "shell/stored_pictures.h"
 #include "shell/top_level_window.h"
 
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -115,7 +117,7 @@ std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description
     if (!description.icon.empty()) {
         QIcon icon;
         for (const std::string &picture : description.icon)
-            icon.addFile(QString::fromStdString(picture));
+            icon.addPixmap(QPixmap::fromImage(storedPicture(picture)));
         window->setWindowIcon(icon);
     }
     const QSize client(toPixels(description.clientWidthTwips), toPixels(description.clientHeightTwips));

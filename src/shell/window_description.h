@@ -70,7 +70,7 @@ struct PictureBox {
     TwipRect rect;
     int tabIndex = 0;
     Rgb backColour;
-    std::string picture;             // resource path of the picture, shown at its own size from the top-left corner
+    std::string picture; // name of a carried picture (banner.jpg), shown at its own size from the top-left corner
     std::string accessibleName = {}; // what a screen reader calls the picture
 };
 
@@ -123,7 +123,7 @@ struct WindowDescription {
     int clientWidthTwips = 0;
     int clientHeightTwips = 0;
     std::variant<CentredOnScreen, ClientAreaAt> placement;
-    std::vector<std::string> icon; // resource paths of one picture at each size it is drawn in; empty for none
+    std::vector<std::string> icon; // names of carried pictures, one at each size it is drawn in; empty for none
     FrameStyle frame = FrameStyle::FixedDialog;
     std::vector<Control> controls; // top of the stacking order first
     std::vector<ClickBinding> bindings;
