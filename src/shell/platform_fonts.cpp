@@ -51,7 +51,9 @@ QFont platformFont(const FontSpec &requested) {
     font.setPixelSize(pixels);
     font.setWeight(QFont::Normal);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoSubpixelAntialias));
+    // Every text of the program is drawn from the faces it carries, which hold all its characters: no font is
+    // merged in for a missing one, so none is looked for.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoSubpixelAntialias | QFont::NoFontMerging));
     return font;
 }
 
