@@ -9,9 +9,11 @@
 #include "x_session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -90,6 +92,7 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void theChartShowsAtItsPlaceUntitledAsDrawn_data();
     void theChartShowsAtItsPlaceUntitledAsDrawn();
     void everyElementButtonOpensItsSheetAndEnterClosesIt();
     void altUOpensTheSampleSheet();
@@ -103,8 +106,9 @@ private slots:
     void tabFromHowToUseReachesUnunbium();
 
 private:
-    // Starts a fresh X session and the program in it; false, with the reason in m_problem, if either fails.
-    bool start(XSession::WindowManager manager);
+    // Starts a fresh X session and the program in it, with `environment` (NAME=VALUE) added; false, with the
+    // reason in m_problem, if either fails.
+    bool start(XSession::WindowManager manager, const QStringList &environment = {});
     // The program's one visible window besides the chart, once it shows; empty if none came.
     QString waitForOtherWindow() const;
     bool chartAloneRemains() const;
@@ -145,14 +149,14 @@ void EndToEndTest::cleanup() {
     m_problem.clear();
 }
 
-bool EndToEndTest::start(XSession::WindowManager manager) {
+bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &environment) {
     step(QStringLiteral("start"));
     m_x = std::make_unique<XSession>(manager);
     if (!m_x->isRunning()) {
         m_problem = QStringLiteral("the X server or its window manager did not start: ") + m_x->diagnostics();
         return false;
     }
-    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, environment);
     QStringList windows;
     if (!QTest::qWaitFor([&] { return (windows = m_x->visibleWindowsOf(m_program->processId())).size() == 1; },
                          kTimeoutMs)) {
@@ -187,8 +191,39 @@ bool EndToEndTest::chartAloneRemains() const {
     return m_x->visibleWindowsOf(m_program->processId()) == QStringList{m_chart};
 }
 
+void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn_data() {
+    QTest::addColumn<QString>("fontRules");
+    QTest::newRow("the system's font rules") << QString();
+    // What a desktop may ask of every font: no smoothing, the autohinter, synthetic bold, and the system's faces
+    // in place of those the program names. None of it may reach the program's text.
+    QTest::newRow("a desktop's own font rules") << QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <match target="pattern">
+    <edit name="family" mode="prepend" binding="strong"><string>DejaVu Sans Mono</string></edit>
+  </match>
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>false</bool></edit>
+    <edit name="autohint" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+  </match>
+</fontconfig>
+)");
+}
+
 void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn() {
-    QVERIFY2(start(XSession::WindowManager::None), qPrintable(m_problem));
+    QFETCH(QString, fontRules);
+    QStringList environment;
+    QTemporaryDir rulesDir;
+    if (!fontRules.isEmpty()) {
+        QFile rules(rulesDir.filePath(QStringLiteral("fonts.conf")));
+        QVERIFY(rules.open(QIODevice::WriteOnly) && rules.write(fontRules.toUtf8()) == fontRules.toUtf8().size());
+        environment << QStringLiteral("FONTCONFIG_FILE=") + rules.fileName();
+    }
+    QVERIFY2(start(XSession::WindowManager::None, environment), qPrintable(m_problem));
+    const QString shot = fontRules.isEmpty() ? QStringLiteral("chart") : QStringLiteral("chart-desktop-font-rules");
     step(QStringLiteral("chart"));
     QCOMPARE(m_x->clientGeometry(m_chart), QRect(kChartClientOrigin, kChartClientSize));
     QCOMPARE(m_x->title(m_chart), QString());
@@ -209,7 +244,7 @@ void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn() {
             return differing == 0;
         },
         kTimeoutMs);
-    screen.save(screenshotPath(QStringLiteral("chart")));
+    screen.save(screenshotPath(shot));
 
     int samples = 0;
     const QStringList faults = chartStackingFaults(clientArea, samples);
@@ -217,11 +252,11 @@ void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn() {
     QVERIFY(samples >= 20);
 
     if (differing > 0)
-        clientArea.save(screenshotPath(QStringLiteral("chart-client-area")));
+        clientArea.save(screenshotPath(shot + QStringLiteral("-client-area")));
     QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the reference; the screen's: %3")
                                             .arg(differing)
                                             .arg(clientArea.width() * clientArea.height())
-                                            .arg(screenshotPath(QStringLiteral("chart-client-area")))));
+                                            .arg(screenshotPath(shot + QStringLiteral("-client-area")))));
 }
 
 void EndToEndTest::everyElementButtonOpensItsSheetAndEnterClosesIt() {

@@ -9,7 +9,8 @@ namespace vantric {
 // Every window's font unless a control names its own.
 FontSpec defaultFont();
 
-// Registers the faces carried in the program and maps the named faces onto them.
+// Registers the faces carried in the program, as the only faces it can draw with, and maps the named faces onto
+// them. Called before anything asks for a font.
 void installPlatformFonts();
 
 // The Qt font that shows a named face at a size in points, at 96 logical dots per inch.
