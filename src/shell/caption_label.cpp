@@ -28,12 +28,13 @@ CaptionLabel::CaptionLabel(const Label &label, QWidget *parent)
 QList<CaptionLabel::ShownLine> CaptionLabel::shownLines() const {
     const QFontMetrics metrics(font());
     const std::u32string text = m_caption.toStdU32String();
-    // Laying out asks for each character's width several times, and every answer shapes text afresh.
+    // Laying out asks for each character's width several times: each is read from the face once, not shaped.
     std::unordered_map<char32_t, int> widths;
     const auto advance = [&metrics, &widths](char32_t c) {
         const auto [known, added] = widths.try_emplace(c, 0);
         if (added)
-            known->second = metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+            known->second = c <= 0xffff ? metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)))
+                                        : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
         return known->second;
     };
     QList<ShownLine> shown;

@@ -8,6 +8,7 @@
 #include <QStylePainter>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vantric {
@@ -21,6 +22,17 @@ const QPalette &sharedPalette(const QPalette &colours) {
         if (known == colours)
             return known;
     return shared.emplace_back(colours);
+}
+
+// The height a caption of one line takes in a font, the same for every such caption: measured once a font, not
+// laid out afresh for each of a window's hundred buttons.
+qreal oneLineHeight(const QFont &font) {
+    static std::vector<std::pair<QFont, qreal>> known;
+    for (const auto &[measured, height] : known)
+        if (measured == font)
+            return height;
+    return known.emplace_back(font, QFontMetricsF(font).size(Qt::TextShowMnemonic, QStringLiteral("X")).height())
+        .second;
 }
 
 } // namespace
@@ -55,7 +67,10 @@ void ClassicPushButton::paintEvent(QPaintEvent *) {
     // one for the face drawn from whole pixels; outline faces keep their place between pixels at 1x.
     const bool pixelFace = isPixelFace(font());
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    const QSizeF size = QFontMetricsF(font()).size(Qt::TextShowMnemonic, caption);
+    // Only the pixel face is placed across by the caption's width; any other needs only its height.
+    const QSizeF size = pixelFace || caption.contains(QLatin1Char('\n'))
+                            ? QFontMetricsF(font()).size(Qt::TextShowMnemonic, caption)
+                            : QSizeF(0.0, oneLineHeight(font()));
     const QPointF centred((contents.width() - size.width()) / 2, (contents.height() - size.height()) / 2);
     const QPointF snap(pixelFace ? std::floor(centred.x()) - centred.x() : 0.0,
                        std::floor(centred.y() + 0.5) - centred.y());
