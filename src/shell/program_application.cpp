@@ -25,12 +25,22 @@ bool xDisplayReachable() {
     return reachable;
 }
 
+// Whether the windows go on X11. With no Wayland display and no platform named, X11 is Qt's only choice too,
+// and asking the X server first would only cost a connection; otherwise, whether an X display answers.
+bool onX11() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    return xDisplayReachable();
+}
+
 // The arguments the program gives Qt, never those it was started with. Where an X display answers, also in a
 // Wayland session through XWayland, the windows go on X11: only there do they keep their places and titles.
 int &programArguments() {
     g_argumentCount = 1;
     g_arguments[1] = nullptr;
-    if (xDisplayReachable()) {
+    if (onX11()) {
         g_arguments[1] = g_platformOption;
         g_arguments[2] = g_x11;
         g_argumentCount = 3;
