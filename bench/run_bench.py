@@ -99,6 +99,9 @@ def main():
     if gperiodic:
         programs.append(("gperiodic", [gperiodic]))
 
+    # A program just built has its pages still waiting to be written back, and the kernel counts such pages as
+    # dirty in every process that maps them: written out first, they count as what they are.
+    os.sync()
     server, display = start_x_server()
     bus, address = start_session_bus()
     runtime = tempfile.mkdtemp(prefix="vantric-bench-")
