@@ -25,8 +25,8 @@ namespace {
 constexpr int kRounds = 100;
 constexpr qint64 kMiB = qint64{1024} * 1024;
 // Before the figures are taken, one round loads what Qt keeps once used: the fonts' glyph caches, the sheets'
-// pictures, a backing store of the largest sheet's size, malloc's free lists at their working size. The style's
-// pixmap cache would go on growing with every opening; the program turns it off (installProgramLook).
+// pictures, a backing store of the largest sheet's size, malloc's free lists at their working size, and the
+// style's cached bevels, one for each look of button, which every window shares (ClassicPushButton).
 constexpr int kWarmUpRounds = 1;
 
 struct Census {
