@@ -4,6 +4,8 @@
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +19,9 @@
 using namespace vantric;
 
 Q_DECLARE_METATYPE(vantric::WindowingOperation)
+// What another process, or code that sends events straight to a widget, can do to a button of the chart.
+enum class Reach { ReaderPress, ReaderSetFocus, DirectClick, KeySentToTheButton, CloseSentToTheWindow };
+Q_DECLARE_METATYPE(Reach)
 
 namespace {
 
@@ -94,6 +99,10 @@ private slots:
     void backToTableClosesAndTheNextPressBuildsAfresh();
     void titleBarCloseIsBackToTable();
     void theChartTakesNoInputWhileASheetIsOpen();
+    void aBlockedChartTakesNoInputFromAnyClient_data();
+    void aBlockedChartTakesNoInputFromAnyClient();
+    void aReaderPressesAndFocusesTheButtonsOfAnActiveWindow_data();
+    void aReaderPressesAndFocusesTheButtonsOfAnActiveWindow();
     void enterAndSpacePressTheFocusedButtonEscapeDoesNothing();
     void altUOpensTheSampleSheet();
     void exitEndsTheProgram();
@@ -210,6 +219,113 @@ void WindowHostTest::theChartTakesNoInputWhileASheetIsOpen() {
                            QVERIFY(!program.host.hasEnded());
                        }));
     QVERIFY(!program.host.hasEnded());
+}
+
+namespace {
+
+QAccessibleActionInterface *actionsOf(QWidget *widget) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->actionInterface() : nullptr;
+}
+
+} // namespace
+
+void WindowHostTest::aBlockedChartTakesNoInputFromAnyClient_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Reach>("reach");
+    const std::pair<const char *, const char *> buttons[] = {
+        {"an element", "ElemHyd"}, {"How to Use", "Command1"}, {"Exit", "Command112"}};
+    const std::pair<const char *, Reach> reaches[] = {{"a reader's Press", Reach::ReaderPress},
+                                                      {"a reader's SetFocus", Reach::ReaderSetFocus},
+                                                      {"a click in code", Reach::DirectClick},
+                                                      {"Space sent to it", Reach::KeySentToTheButton},
+                                                      {"a close sent to its window", Reach::CloseSentToTheWindow}};
+    for (const auto &[kind, button] : buttons)
+        for (const auto &[how, reach] : reaches)
+            QTest::addRow("%s, %s", kind, how) << QString::fromLatin1(button) << reach;
+}
+
+void WindowHostTest::aBlockedChartTakesNoInputFromAnyClient() {
+    QFETCH(QString, button);
+    QFETCH(Reach, reach);
+    RunningProgram program;
+    QVERIFY(program.start());
+    QPushButton *target = program.chartButton(button.toLatin1().constData());
+    QVERIFY(target);
+    program.chartButton("ElemTin")->setFocus();
+    QVERIFY(whileModal([&] { program.chartButton("ElemTin")->click(); },
+                       [&](QWidget *sheet) {
+                           QWidget *sheetFocus = QApplication::focusWidget();
+                           QAccessibleActionInterface *actions = actionsOf(target);
+                           QVERIFY(actions);
+                           // A reader is told there is nothing to do, and what it asks all the same is refused.
+                           QCOMPARE(actions->actionNames(), QStringList());
+                           switch (reach) {
+                           case Reach::ReaderPress:
+                               actions->doAction(QAccessibleActionInterface::pressAction());
+                               break;
+                           case Reach::ReaderSetFocus:
+                               actions->doAction(QAccessibleActionInterface::setFocusAction());
+                               break;
+                           case Reach::DirectClick:
+                               target->click();
+                               break;
+                           case Reach::KeySentToTheButton:
+                               QTest::keyClick(target, Qt::Key_Space);
+                               break;
+                           case Reach::CloseSentToTheWindow:
+                               QVERIFY(!program.chart()->close());
+                               break;
+                           }
+                           // Not even pressed for show, as a press that lands a moment later would be.
+                           QVERIFY(!target->isDown());
+                           QCOMPARE(modalWindow(), sheet);
+                           QCOMPARE(QApplication::focusWidget(), sheetFocus);
+                           QCOMPARE(program.host.loadedCount(), 2);
+                           QCOMPARE(program.host.instanceCount(), 2);
+                           QVERIFY(program.host.find("Tin")->isLoaded());
+                           QVERIFY(!program.host.hasEnded());
+                       }));
+    QVERIFY(!program.host.hasEnded());
+    QCOMPARE(program.host.loadedCount(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
+}
+
+void WindowHostTest::aReaderPressesAndFocusesTheButtonsOfAnActiveWindow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("an element") << QStringLiteral("ElemIron") << QStringLiteral("Iron");
+    QTest::newRow("How to Use") << QStringLiteral("Command1") << QStringLiteral("Example");
+}
+
+void WindowHostTest::aReaderPressesAndFocusesTheButtonsOfAnActiveWindow() {
+    QFETCH(QString, button);
+    QFETCH(QString, opens);
+    RunningProgram program;
+    QVERIFY(program.start());
+    QPushButton *target = program.chartButton(button.toLatin1().constData());
+    QAccessibleActionInterface *actions = actionsOf(target);
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(),
+             (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(QApplication::focusWidget(), target);
+    bool backToTable = false;
+    QVERIFY(whileModal([&] { actions->doAction(QAccessibleActionInterface::pressAction()); },
+                       [&](QWidget *sheet) {
+                           QCOMPARE(sheet->objectName(), opens);
+                           // The sheet's own button answers a reader, and closes the sheet.
+                           auto *back = sheet->findChild<QPushButton *>(QStringLiteral("Command1"));
+                           QAccessibleActionInterface *backActions = actionsOf(back);
+                           QVERIFY(backActions);
+                           QVERIFY(backActions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+                           backActions->doAction(QAccessibleActionInterface::pressAction());
+                           QTRY_VERIFY(!program.host.find(opens.toStdString())->isLoaded());
+                           backToTable = true;
+                       }));
+    QVERIFY(backToTable);
+    QCOMPARE(program.host.loadedCount(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
 }
 
 void WindowHostTest::enterAndSpacePressTheFocusedButtonEscapeDoesNothing() {

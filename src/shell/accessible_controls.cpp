@@ -1,12 +1,14 @@
 #include "shell/accessible_controls.h"
 
 #include "shell/caption_label.h"
+#include "shell/classic_push_button.h"
 #include "shell/frame_box.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
 #include "shell/top_level_window.h"
 
 #include <QAccessibleWidget>
+#include <QKeySequence>
 
 #include <algorithm>
 
@@ -131,6 +133,66 @@ public:
     QPoint imagePosition() const override { return rect().topLeft(); }
 };
 
+// A caption as it reads: "&" marks the access key, and "&&" stands for an "&".
+QString withoutAccessMark(const QString &caption) {
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
+            break;
+        text += caption.at(i);
+    }
+    return text;
+}
+
+// A push button as a reader knows it: its caption without the "&", its access key, and the actions "Press" and
+// "SetFocus". Under a modal window it offers no action and refuses one asked for all the same: another process
+// can ask at any moment, but the window takes no input then.
+class AccessiblePushButton : public QAccessibleWidget {
+public:
+    explicit AccessiblePushButton(ClassicPushButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return withoutAccessMark(button()->text());
+        if (t == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.defaultButton = button()->isDefault();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        if (isBlockedByModal(*widget()) || !widget()->isEnabled())
+            return {};
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override {
+        if (!actionNames().contains(action))
+            return;
+        // Pressed as a person presses it, after the reply: the window it opens runs a loop of its own.
+        if (action == pressAction())
+            button()->animateClick();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &action) const override {
+        if (action == pressAction() && actionNames().contains(action))
+            return {text(QAccessible::Accelerator)};
+        return {};
+    }
+
+private:
+    ClassicPushButton *button() const { return static_cast<ClassicPushButton *>(widget()); }
+};
+
 QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
     if (auto *window = qobject_cast<TopLevelWindow *>(object))
         return new AccessibleTopLevelWindow(window);
@@ -140,6 +202,8 @@ QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
         return new AccessibleCaptionLabel(label);
     if (auto *box = qobject_cast<PictureBoxWidget *>(object))
         return new AccessiblePictureBox(box);
+    if (auto *button = qobject_cast<ClassicPushButton *>(object))
+        return new AccessiblePushButton(button);
     return nullptr;
 }
 

@@ -32,4 +32,9 @@ void TopLevelWindow::placeStatusBar() {
         m_statusBar->setGeometry(0, height() - m_statusBarHeight, width(), m_statusBarHeight);
 }
 
+bool isBlockedByModal(const QWidget &widget) {
+    const auto *window = qobject_cast<const TopLevelWindow *>(widget.window());
+    return window && window->isBlocked();
+}
+
 } // namespace vantric

@@ -19,6 +19,9 @@ public:
     void dockStatusBar(QStatusBar *bar, int height);
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
     QWidget *firstFocus() const { return m_firstFocus; }
+    // Under a modal window: the host runs none of its handlers, and no client may press or focus its controls.
+    void setBlocked(bool blocked) { m_blocked = blocked; }
+    bool isBlocked() const { return m_blocked; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -31,6 +34,10 @@ private:
     QStatusBar *m_statusBar = nullptr;
     int m_statusBarHeight = 0;
     QWidget *m_firstFocus = nullptr;
+    bool m_blocked = false;
 };
+
+// Whether the window that holds `widget` lies under a modal window, and so takes no input of any kind.
+bool isBlockedByModal(const QWidget &widget);
 
 } // namespace vantric

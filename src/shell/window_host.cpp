@@ -38,6 +38,14 @@ void place(TopLevelWindow &window, const WindowDescription &description) {
     window.setGeometry(QRect(topLeft, client));
 }
 
+// Shows the window, active, with the focus on its first control in tab order.
+void present(TopLevelWindow &window) {
+    showExactTitle(window);
+    window.activateWindow();
+    if (QWidget *first = window.firstFocus())
+        first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 } // namespace
 
 WindowHost::WindowHost(WindowRegistry registry) : m_registry(std::move(registry)), m_reporter(showFailureReport) {
@@ -82,20 +90,21 @@ Status WindowHost::Show(WindowInstance &window, Modality modality, WindowInstanc
             return loaded;
     }
     TopLevelWindow *widget = window.window();
-    if (modality == Modality::Modal)
-        widget->setWindowModality(Qt::ApplicationModal);
-    showExactTitle(*widget);
-    widget->activateWindow();
-    if (QWidget *first = widget->firstFocus())
-        first->setFocus(Qt::ActiveWindowFocusReason);
-    if (modality == Modality::Modeless)
+    if (modality == Modality::Modeless) {
+        present(*widget);
         return Status::success();
+    }
 
+    widget->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     window.m_modalLoop = &loop;
+    // Blocked before the window shows, so that nothing that reaches the others meanwhile runs a handler.
+    blockOthers(window, true);
+    present(*widget);
     if (window.isLoaded())
         loop.exec();
     window.m_modalLoop = nullptr;
+    blockOthers(window, false);
     if (m_failed)
         return Failure{kFailureExitStatus, "The program is ending."};
     if (owner && owner->isLoaded())
@@ -131,7 +140,9 @@ int WindowHost::loadedCount() const {
 }
 
 void WindowHost::dispatch(WindowInstance &window, const ClickBinding &binding) {
-    if (m_ended)
+    // A click can still reach a blocked window from outside the user's hands: an accessibility client's
+    // action, or an event sent straight to a button. It runs nothing.
+    if (m_ended || isBlocked(window))
         return;
     const Status status = std::visit(
         Overloaded{[&](const OpenWindow &open) { return Show(WindowFor(open.target), Modality::Modal, &window); },
@@ -142,10 +153,20 @@ void WindowHost::dispatch(WindowInstance &window, const ClickBinding &binding) {
 }
 
 void WindowHost::closeCommand(WindowInstance &window) {
-    if (m_ended)
+    if (m_ended || isBlocked(window))
         return;
     if (Status status = Unload(window); !status)
         fail(status.failure());
+}
+
+bool WindowHost::isBlocked(const WindowInstance &window) {
+    return window.isLoaded() && window.window()->isBlocked();
+}
+
+void WindowHost::blockOthers(const WindowInstance &modal, bool blocked) {
+    for (auto &[name, instance] : m_instances)
+        if (instance.get() != &modal && instance->isLoaded())
+            instance->window()->setBlocked(blocked);
 }
 
 Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {

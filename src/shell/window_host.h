@@ -75,6 +75,9 @@ public:
 private:
     void dispatch(WindowInstance &window, const ClickBinding &binding);
     void closeCommand(WindowInstance &window);
+    static bool isBlocked(const WindowInstance &window);
+    // Marks every loaded window but `modal` as lying under it, or no longer.
+    void blockOthers(const WindowInstance &modal, bool blocked);
     Status load(WindowInstance &window, WindowInstance *owner);
     std::optional<Failure> injectedFault(WindowingOperation operation, const WindowInstance &window) const;
     void fail(const Failure &failure);
