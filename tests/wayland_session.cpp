@@ -1,5 +1,7 @@
 #include "wayland_session.h"
 
+#include "window_manager_probe.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -47,7 +49,11 @@ WaylandSession::WaylandSession() : m_weston(std::make_unique<QProcess>()) {
             return !display.isEmpty() && QFile::exists(m_runtime.filePath(kSocket));
         },
         kTimeoutMs);
-    if (QFile::exists(m_runtime.filePath(kSocket)))
+    if (!QFile::exists(m_runtime.filePath(kSocket)))
+        return;
+    // weston starts XWayland, and its window manager with it, for the first X client: the probe is that client.
+    m_problem = waitUntilWindowsAreManaged(display, kTimeoutMs);
+    if (m_problem.isEmpty())
         m_xDisplay = display;
 }
 
@@ -60,7 +66,8 @@ WaylandSession::~WaylandSession() {
 
 QString WaylandSession::diagnostics() const {
     QFile log(m_runtime.filePath(QStringLiteral("weston.log")));
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    return m_problem.isEmpty() ? logged : m_problem + QLatin1Char('\n') + logged;
 }
 
 QProcessEnvironment WaylandSession::sessionEnvironment() const {

@@ -17,7 +17,7 @@ public:
     WaylandSession(const WaylandSession &) = delete;
     WaylandSession &operator=(const WaylandSession &) = delete;
 
-    // weston is up and has said on which display its X server listens.
+    // weston is up, has said on which display its X server listens, and its window manager manages windows there.
     bool isRunning() const { return !m_xDisplay.isEmpty(); }
     QString xDisplay() const { return m_xDisplay; }
     // weston's log so far.
@@ -36,4 +36,5 @@ private:
     std::unique_ptr<QProcess> m_weston;
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QString m_xDisplay;
+    QString m_problem; // why the session is not running, where weston's log does not say
 };

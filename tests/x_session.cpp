@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "window_manager_probe.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -83,13 +85,10 @@ void XSession::startWindowManager() {
         {QStringLiteral("--config-file"), QStringLiteral("/etc/xdg/openbox/rc.xml"), QStringLiteral("--sm-disable")});
     if (!m_windowManager->waitForStarted(kToolTimeoutMs))
         return;
-    // The manager announces itself on the root window once it has taken over the screen.
-    m_managerReady = QTest::qWaitFor(
-        [this] {
-            return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id"));
-        },
-        kToolTimeoutMs);
+    const QString problem = waitUntilWindowsAreManaged(m_display, kToolTimeoutMs);
+    m_managerReady = problem.isEmpty();
+    if (!m_managerReady)
+        qWarning("openbox: %s", qPrintable(problem));
 }
 
 QString XSession::diagnostics() const {
@@ -100,13 +99,14 @@ QString XSession::diagnostics() const {
     return said;
 }
 
-QProcess *XSession::launch(const QString &program, const QStringList &arguments, const QStringList &environment) {
+QProcess *XSession::launch(const QString &program, const QStringList &arguments, const QStringList &environment,
+                           QProcess::ProcessChannelMode channels) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment programEnvironment = displayEnvironment(m_display);
     for (const QString &setting : environment)
         programEnvironment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process->setProcessEnvironment(programEnvironment);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setProcessChannelMode(channels);
     process->start(program, arguments);
     process->waitForStarted(kToolTimeoutMs);
     m_programs.push_back(std::move(process));

@@ -32,8 +32,9 @@ public:
     QSize screenSize() const { return m_screenSize; }
 
     // Starts a program on this display, with `environment` (NAME=VALUE) added; it ends with the session if still
-    // running.
-    QProcess *launch(const QString &program, const QStringList &arguments = {}, const QStringList &environment = {});
+    // running. Its output goes to the test's unless `channels` says to keep it for the test to read.
+    QProcess *launch(const QString &program, const QStringList &arguments = {}, const QStringList &environment = {},
+                     QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
     // Visible top-level windows of a process, as X window ids.
     QStringList visibleWindowsOf(qint64 pid) const;
