@@ -83,6 +83,8 @@ QPoint backToTable(const Element &element, QPoint clientOrigin) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(XSession::WindowManager)
+
 // The real program in a real X server, driven as a person would: with the mouse and the keyboard,
 // first on a bare server and then under a window manager that draws title bars and keeps the stacking.
 class EndToEndTest : public QObject {
@@ -100,6 +102,8 @@ private slots:
     void aSheetStaysAboveTheChartWhichTakesNoInput();
     void aSheetIsCentredFrameAndAll_data();
     void aSheetIsCentredFrameAndAll();
+    void aSheetOpensOnTheMonitorThatShowsMostOfTheChart_data();
+    void aSheetOpensOnTheMonitorThatShowsMostOfTheChart();
     void theTitleBarCloseOfASheetReturnsToTheChart_data();
     void theTitleBarCloseOfASheetReturnsToTheChart();
     void theTitleBarCloseOfTheChartEndsTheProgram();
@@ -108,7 +112,8 @@ private slots:
 private:
     // Starts a fresh X session and the program in it, with `environment` (NAME=VALUE) added; false, with the
     // reason in m_problem, if either fails.
-    bool start(XSession::WindowManager manager, const QStringList &environment = {});
+    bool start(XSession::WindowManager manager, const QStringList &environment = {}, QSize screen = {1280, 1024},
+               const QList<QRect> &monitors = {});
     // The program's one visible window besides the chart, once it shows; empty if none came.
     QString waitForOtherWindow() const;
     bool chartAloneRemains() const;
@@ -149,11 +154,30 @@ void EndToEndTest::cleanup() {
     m_problem.clear();
 }
 
-bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &environment) {
+bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &environment, QSize screen,
+                         const QList<QRect> &monitors) {
     step(QStringLiteral("start"));
-    m_x = std::make_unique<XSession>(manager);
+    m_x = std::make_unique<XSession>(manager, screen);
     if (!m_x->isRunning()) {
         m_problem = QStringLiteral("the X server or its window manager did not start: ") + m_x->diagnostics();
+        return false;
+    }
+    // The screen split into monitors as a desktop with two of them has it; the first shows the server's output.
+    for (qsizetype index = 0; index < monitors.size(); ++index) {
+        const QRect monitor = monitors.at(index);
+        m_x->run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("MONITOR%1").arg(index),
+                                            QStringLiteral("%1/339x%2/271+%3+%4")
+                                                .arg(monitor.width())
+                                                .arg(monitor.height())
+                                                .arg(monitor.x())
+                                                .arg(monitor.y()),
+                                            index == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+    }
+    if (!monitors.isEmpty() &&
+        m_x->run(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")}).count(QStringLiteral("MONITOR")) !=
+            monitors.size()) {
+        m_problem = QStringLiteral("the X server did not take the monitors: ") +
+                    m_x->run(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")});
         return false;
     }
     m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, environment);
@@ -366,18 +390,28 @@ void EndToEndTest::aSheetStaysAboveTheChartWhichTakesNoInput() {
 }
 
 void EndToEndTest::aSheetIsCentredFrameAndAll_data() {
+    QTest::addColumn<XSession::WindowManager>("manager");
     QTest::addColumn<QString>("accessKey"); // none: a click on Tin's button
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("clientSize");
-    QTest::newRow("Tin") << QString() << QStringLiteral("Tin - Sn") << sheetClientSize(50);
-    QTest::newRow("Example") << QStringLiteral("alt+u") << QStringLiteral("How to Use") << QSize(257, 217);
+    // openbox tells a window's frame before it maps it, when asked; the other kind tells it only once it has
+    // mapped the window, as it has the chart.
+    const std::pair<const char *, XSession::WindowManager> managers[] = {
+        {"openbox", XSession::WindowManager::Openbox},
+        {"a manager that never tells a frame beforehand", XSession::WindowManager::FramesOnly}};
+    for (const auto &[name, manager] : managers) {
+        QTest::addRow("Tin, %s", name) << manager << QString() << QStringLiteral("Tin - Sn") << sheetClientSize(50);
+        QTest::addRow("Example, %s", name)
+            << manager << QStringLiteral("alt+u") << QStringLiteral("How to Use") << QSize(257, 217);
+    }
 }
 
 void EndToEndTest::aSheetIsCentredFrameAndAll() {
+    QFETCH(XSession::WindowManager, manager);
     QFETCH(QString, accessKey);
     QFETCH(QString, title);
     QFETCH(QSize, clientSize);
-    QVERIFY2(start(XSession::WindowManager::Openbox), qPrintable(m_problem));
+    QVERIFY2(start(manager), qPrintable(m_problem));
     step(QStringLiteral("open"));
     if (accessKey.isEmpty())
         m_x->click(elementButton(*ElementCatalogue::byNumber(50)));
@@ -399,9 +433,47 @@ void EndToEndTest::aSheetIsCentredFrameAndAll() {
                             .arg(frame.bottom())));
     const QRect client = m_x->clientGeometry(sheet);
     QCOMPARE(client.size(), clientSize);
-    QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("centred-") + QLatin1String(QTest::currentDataTag()))));
+    QVERIFY(m_x->saveScreenshot(screenshotPath(
+        QStringLiteral("centred-") + QString::fromLatin1(QTest::currentDataTag())
+                                         .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")))));
     const QString offCentreBy = offCentre(client.marginsAdded(frame));
     QVERIFY2(offCentreBy.isEmpty(), qPrintable(offCentreBy));
+}
+
+void EndToEndTest::aSheetOpensOnTheMonitorThatShowsMostOfTheChart_data() {
+    QTest::addColumn<QPoint>("chartAt"); // where the user moves the chart's client area; null: left where it starts
+    QTest::addColumn<QRect>("monitor");
+    const QRect left(0, 0, 1280, 1024);
+    const QRect right(1280, 0, 1280, 1024);
+    QTest::newRow("the chart where it starts, on the left") << QPoint() << left;
+    QTest::newRow("the chart moved to the right") << QPoint(1300, 100) << right;
+    QTest::newRow("the chart across both, more of it on the right") << QPoint(1280 - 500, 200) << right;
+    QTest::newRow("the chart across both, more of it on the left") << QPoint(1280 - 700, 200) << left;
+}
+
+void EndToEndTest::aSheetOpensOnTheMonitorThatShowsMostOfTheChart() {
+    QFETCH(QPoint, chartAt);
+    QFETCH(QRect, monitor);
+    QVERIFY2(start(XSession::WindowManager::None, {}, {2560, 1024}, {{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}}),
+             qPrintable(m_problem));
+    QPoint chartOrigin = kChartClientOrigin;
+    if (!chartAt.isNull()) {
+        step(QStringLiteral("move the chart"));
+        m_x->run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowmove"), m_chart, QString::number(chartAt.x()), QString::number(chartAt.y())});
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->clientGeometry(m_chart).topLeft(), chartAt, kTimeoutMs);
+        chartOrigin = chartAt;
+    }
+
+    step(QStringLiteral("open Tin"));
+    const Element &tin = *ElementCatalogue::byNumber(50);
+    m_x->click(chartOrigin + toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn)).center());
+    const QString sheet = waitForOtherWindow();
+    QVERIFY2(!sheet.isEmpty(), "Tin's sheet did not open");
+    const QSize size = sheetClientSize(tin.number);
+    const QRect centred(
+        monitor.topLeft() + QPoint((monitor.width() - size.width()) / 2, (monitor.height() - size.height()) / 2), size);
+    QCOMPARE(m_x->clientGeometry(sheet), centred);
 }
 
 void EndToEndTest::theTitleBarCloseOfASheetReturnsToTheChart_data() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +97,8 @@ private slots:
     void onlyTheChartExistsAfterStartUp();
     void focusStartsOnHydrogen();
     void pressingAnElementOpensItsSheetModally();
+    void aSheetIsCentredOnTheScreenThatShowsMostOfTheChart_data();
+    void aSheetIsCentredOnTheScreenThatShowsMostOfTheChart();
     void backToTableClosesAndTheNextPressBuildsAfresh();
     void titleBarCloseIsBackToTable();
     void theChartTakesNoInputWhileASheetIsOpen();
@@ -164,6 +167,39 @@ void WindowHostTest::pressingAnElementOpensItsSheetModally() {
     QCOMPARE(program.host.loadedCount(), 1);
     QVERIFY(program.host.find("Tin"));
     QVERIFY(!program.host.find("Tin")->isLoaded());
+}
+
+void WindowHostTest::aSheetIsCentredOnTheScreenThatShowsMostOfTheChart_data() {
+    QTest::addColumn<QPoint>("chartAt");
+    QTest::addColumn<QRect>("screen");
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        QTest::addRow("the chart on %s", qPrintable(screen->name()))
+            << screen->geometry().topLeft() + QPoint(20, 40) << screen->geometry();
+    // Run with two screens side by side (two_screens.json), the chart across both.
+    if (screens.size() == 2 && screens.at(0)->geometry().right() + 1 == screens.at(1)->geometry().left()) {
+        const int border = screens.at(1)->geometry().left();
+        QTest::newRow("the chart across both, more of it on the second")
+            << QPoint(border - 400, 100) << screens.at(1)->geometry();
+        QTest::newRow("the chart across both, more of it on the first")
+            << QPoint(border - 800, 100) << screens.at(0)->geometry();
+    }
+}
+
+void WindowHostTest::aSheetIsCentredOnTheScreenThatShowsMostOfTheChart() {
+    QFETCH(QPoint, chartAt);
+    QFETCH(QRect, screen);
+    RunningProgram program;
+    QVERIFY(program.start());
+    program.chart()->setGeometry(QRect(chartAt, program.chart()->size()));
+    QTRY_COMPARE(program.chart()->geometry().topLeft(), chartAt);
+    QVERIFY(whileModal([&] { systemClick(program.chartButton("ElemTin")); },
+                       [&](QWidget *sheet) {
+                           const QRect centred(screen.topLeft() + QPoint((screen.width() - sheet->width()) / 2,
+                                                                         (screen.height() - sheet->height()) / 2),
+                                               sheet->size());
+                           QCOMPARE(sheet->geometry(), centred);
+                       }));
 }
 
 void WindowHostTest::backToTableClosesAndTheNextPressBuildsAfresh() {

@@ -32,19 +32,28 @@ class Probe {
 public:
     explicit Probe(xcb_connection_t *connection)
         : m_connection(connection), m_screen(xcb_setup_roots_iterator(xcb_get_setup(connection)).data),
-          m_clientList(internAtom(connection, "_NET_CLIENT_LIST")) {}
+          m_clientList(internAtom(connection, "_NET_CLIENT_LIST")),
+          m_supportingCheck(internAtom(connection, "_NET_SUPPORTING_WM_CHECK")) {}
 
     QString run(Clock::time_point deadline) {
         const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_EVENT_MASK, &rootEvents);
-        m_window = xcb_generate_id(m_connection);
-        const std::uint32_t windowEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0, 16, 16, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_EVENT_MASK, &windowEvents);
-        xcb_map_window(m_connection, m_window);
-        xcb_flush(m_connection);
-        if (!waitFor(deadline, [this] { return m_reparented || listed(); }))
-            return QStringLiteral("the window manager neither framed nor listed a window mapped on its screen");
+        // A window mapped before the manager has taken over the screen is one it may never look at.
+        if (!waitFor(deadline, [this] { return hasProperty(m_screen->root, m_supportingCheck); }))
+            return QStringLiteral("no window manager took over the screen");
+        // A manager still setting up may drop a window mapped meanwhile for good: a window it has not taken
+        // after a while is withdrawn, and a new one mapped, each given twice as long as the last.
+        auto patience = std::chrono::milliseconds(100);
+        for (;;) {
+            mapProbe();
+            const auto attemptEnds = std::min(deadline, Clock::now() + patience);
+            if (waitFor(attemptEnds, [this] { return m_reparented || listed(); }))
+                break;
+            if (Clock::now() >= deadline)
+                return QStringLiteral("the window manager neither framed nor listed a window mapped on its screen");
+            xcb_destroy_window(m_connection, m_window);
+            patience *= 2;
+        }
 
         xcb_destroy_window(m_connection, m_window);
         xcb_flush(m_connection);
@@ -55,18 +64,33 @@ public:
     }
 
 private:
+    void mapProbe() {
+        m_window = xcb_generate_id(m_connection);
+        m_reparented = false;
+        const std::uint32_t windowEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0, 16, 16, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_EVENT_MASK, &windowEvents);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+    std::vector<xcb_window_t> windowsIn(xcb_window_t window, xcb_atom_t property) const {
+        if (property == XCB_ATOM_NONE)
+            return {};
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, property, XCB_ATOM_WINDOW, 0, 65536), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+        return {windows, windows + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    bool hasProperty(xcb_window_t window, xcb_atom_t property) const { return !windowsIn(window, property).empty(); }
+
     // Whether the manager lists the probe among the windows it manages.
     bool listed() const {
-        if (m_clientList == XCB_ATOM_NONE)
-            return false;
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, m_screen->root, m_clientList, XCB_ATOM_WINDOW, 0, 65536),
-            nullptr));
-        if (!reply || reply->format != 32)
-            return false;
-        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        return std::find(windows, windows + count, m_window) != windows + count;
+        const std::vector<xcb_window_t> clients = windowsIn(m_screen->root, m_clientList);
+        return std::find(clients.begin(), clients.end(), m_window) != clients.end();
     }
 
     void take(const xcb_generic_event_t &event) {
@@ -97,6 +121,7 @@ private:
     xcb_connection_t *m_connection;
     xcb_screen_t *m_screen;
     xcb_atom_t m_clientList;
+    xcb_atom_t m_supportingCheck;
     xcb_window_t m_window = XCB_WINDOW_NONE;
     bool m_reparented = false;
 };

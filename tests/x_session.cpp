@@ -2,6 +2,7 @@
 
 #include "window_manager_probe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -55,8 +56,19 @@ XSession::XSession(WindowManager manager, QSize screen) : m_server(std::make_uni
     if (number.isEmpty())
         return;
     m_display = QLatin1Char(':') + number;
-    if (manager != WindowManager::None)
-        startWindowManager();
+    switch (manager) {
+    case WindowManager::None:
+        break;
+    case WindowManager::Openbox:
+        // Debian's own settings, not the user's.
+        startWindowManager(QStringLiteral("openbox"),
+                           {QStringLiteral("--config-file"), QStringLiteral("/etc/xdg/openbox/rc.xml"),
+                            QStringLiteral("--sm-disable")});
+        break;
+    case WindowManager::FramesOnly:
+        startWindowManager(QCoreApplication::applicationDirPath() + QStringLiteral("/frames_only_window_manager"), {});
+        break;
+    }
 }
 
 XSession::~XSession() {
@@ -70,7 +82,7 @@ XSession::~XSession() {
     endProcess(*m_server);
 }
 
-void XSession::startWindowManager() {
+void XSession::startWindowManager(const QString &program, const QStringList &arguments) {
     m_managerReady = false;
     QProcessEnvironment environment = displayEnvironment(m_display);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
@@ -78,22 +90,19 @@ void XSession::startWindowManager() {
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(environment);
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->setStandardErrorFile(m_home.filePath(QStringLiteral("openbox.err")));
-    // Debian's own settings, not the user's.
-    m_windowManager->start(
-        QStringLiteral("openbox"),
-        {QStringLiteral("--config-file"), QStringLiteral("/etc/xdg/openbox/rc.xml"), QStringLiteral("--sm-disable")});
+    m_windowManager->setStandardErrorFile(m_home.filePath(QStringLiteral("manager.err")));
+    m_windowManager->start(program, arguments);
     if (!m_windowManager->waitForStarted(kToolTimeoutMs))
         return;
     const QString problem = waitUntilWindowsAreManaged(m_display, kToolTimeoutMs);
     m_managerReady = problem.isEmpty();
     if (!m_managerReady)
-        qWarning("openbox: %s", qPrintable(problem));
+        qWarning("%s: %s", qPrintable(program), qPrintable(problem));
 }
 
 QString XSession::diagnostics() const {
     QString said = QString::fromLocal8Bit(m_server->readAllStandardError());
-    QFile managerErrors(m_home.filePath(QStringLiteral("openbox.err")));
+    QFile managerErrors(m_home.filePath(QStringLiteral("manager.err")));
     if (managerErrors.open(QIODevice::ReadOnly))
         said += QString::fromLocal8Bit(managerErrors.readAll());
     return said;

@@ -17,7 +17,9 @@
 // a window manager that draws title bars and keeps the stacking.
 class XSession {
 public:
-    enum class WindowManager { None, Openbox };
+    // FramesOnly is the tests' own manager (frames_only_window_manager, beside the test): it tells each window's
+    // frame once it has mapped it, and never before.
+    enum class WindowManager { None, Openbox, FramesOnly };
 
     explicit XSession(WindowManager manager = WindowManager::None, QSize screen = {1280, 1024});
     ~XSession();
@@ -63,7 +65,7 @@ public:
     QString run(const QString &tool, const QStringList &arguments) const;
 
 private:
-    void startWindowManager(); // openbox, the one kind there is
+    void startWindowManager(const QString &program, const QStringList &arguments);
 
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;

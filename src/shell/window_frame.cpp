@@ -42,13 +42,16 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t 
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-// A live window manager that, by its own account, tells a window's frame before the window is mapped.
-bool managerTellsFrames(xcb_connection_t *connection, xcb_window_t root) {
+// Whether a window manager runs: its own window names itself, where a stale one left by a manager that has
+// gone does not exist.
+bool managerRuns(xcb_connection_t *connection, xcb_window_t root) {
     const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
     const std::vector<std::uint32_t> manager = cardinals(connection, root, check, XCB_ATOM_WINDOW, 1);
-    // The manager's own window names itself; a stale one left by a manager that has gone does not exist.
-    if (manager.size() != 1 || cardinals(connection, manager[0], check, XCB_ATOM_WINDOW, 1) != manager)
-        return false;
+    return manager.size() == 1 && cardinals(connection, manager[0], check, XCB_ATOM_WINDOW, 1) == manager;
+}
+
+// Whether the manager, by its own account, tells a window's frame before the window is mapped.
+bool managerTellsFrames(xcb_connection_t *connection, xcb_window_t root) {
     const std::vector<std::uint32_t> supported =
         cardinals(connection, root, internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
     const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
@@ -71,21 +74,9 @@ bool isChangeOf(const xcb_generic_event_t &event, xcb_window_t window, xcb_atom_
     return change.window == window && change.atom == property;
 }
 
-// Asks on a connection of its own, so that the answer is awaited here and Qt's queue of events is left alone.
-std::optional<QMargins> askManager(xcb_window_t window) {
-    const std::unique_ptr<xcb_connection_t, Disconnect> owned(xcb_connect(nullptr, nullptr));
-    xcb_connection_t *connection = owned.get();
-    if (xcb_connection_has_error(connection))
-        return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    if (!managerTellsFrames(connection, root))
-        return std::nullopt;
-    const xcb_atom_t property = internAtom(connection, "_NET_FRAME_EXTENTS");
-    const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &propertyChanges);
-    if (std::optional<QMargins> known = extents(connection, window, property))
-        return known;
-
+// Asks for the frame and waits for the answer, at most a second.
+std::optional<QMargins> requestFrame(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window,
+                                     xcb_atom_t property) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -109,9 +100,32 @@ std::optional<QMargins> askManager(xcb_window_t window) {
     }
 }
 
+// Asks on a connection of its own, so that the answer is awaited here and Qt's queue of events is left alone.
+std::optional<QMargins> askManager(xcb_window_t window, xcb_window_t owner) {
+    const std::unique_ptr<xcb_connection_t, Disconnect> owned(xcb_connect(nullptr, nullptr));
+    xcb_connection_t *connection = owned.get();
+    if (xcb_connection_has_error(connection))
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (!managerRuns(connection, root))
+        return std::nullopt;
+    const xcb_atom_t property = internAtom(connection, "_NET_FRAME_EXTENTS");
+    if (managerTellsFrames(connection, root)) {
+        const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &propertyChanges);
+        if (std::optional<QMargins> known = extents(connection, window, property))
+            return known;
+        if (std::optional<QMargins> answered = requestFrame(connection, root, window, property))
+            return answered;
+    }
+    if (owner == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return extents(connection, owner, property);
+}
+
 } // namespace
 
-std::optional<QMargins> frameBeforeShowing(QWidget &window) {
+std::optional<QMargins> frameBeforeShowing(QWidget &window, const QWidget *owner) {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return std::nullopt;
@@ -119,7 +133,9 @@ std::optional<QMargins> frameBeforeShowing(QWidget &window) {
     // The window must exist on the server before another connection can ask about it.
     xcb_connection_t *own = x11->connection();
     const Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
-    std::optional<QMargins> frame = askManager(id);
+    const auto ownerId = owner && owner->internalWinId() ? static_cast<xcb_window_t>(owner->internalWinId())
+                                                         : xcb_window_t{XCB_WINDOW_NONE};
+    std::optional<QMargins> frame = askManager(id, ownerId);
     if (!frame)
         return std::nullopt;
     const qreal ratio = window.devicePixelRatioF();

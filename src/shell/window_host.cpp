@@ -22,16 +22,34 @@ template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // Spelled out for compilers that cannot deduce an aggregate's template arguments, clang-tidy's among them.
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-void place(TopLevelWindow &window, const WindowDescription &description) {
+// The screen that shows most of `owner`: where the user is looking. The primary screen without an owner.
+QScreen *screenShowing(const QWidget *owner) {
+    QScreen *most = QGuiApplication::primaryScreen();
+    if (!owner)
+        return most;
+    const QRect area = owner->frameGeometry();
+    qint64 largest = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->geometry().intersected(area);
+        const qint64 size = shown.isEmpty() ? 0 : qint64{shown.width()} * shown.height();
+        if (size > largest) {
+            largest = size;
+            most = screen;
+        }
+    }
+    return most;
+}
+
+void place(TopLevelWindow &window, const WindowDescription &description, const QWidget *owner) {
     const QSize client(toPixels(description.clientWidthTwips), toPixels(description.clientHeightTwips));
     QPoint topLeft;
     if (const auto *at = std::get_if<ClientAreaAt>(&description.placement)) {
         topLeft = QPoint(toPixels(at->leftTwips), toPixels(at->topTwips));
     } else {
         // Centred with the frame the window manager draws round it, where it tells its size.
-        const QMargins frame = frameBeforeShowing(window).value_or(QMargins());
+        const QMargins frame = frameBeforeShowing(window, owner).value_or(QMargins());
         const QSize whole = client.grownBy(frame);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect screen = screenShowing(owner)->geometry();
         topLeft = screen.topLeft() + QPoint((screen.width() - whole.width()) / 2 + frame.left(),
                                             (screen.height() - whole.height()) / 2 + frame.top());
     }
@@ -179,12 +197,13 @@ Status WindowHost::load(WindowInstance &window, WindowInstance *owner) {
     std::unique_ptr<TopLevelWindow> widget =
         buildWindow(*description, {[this, self] { closeCommand(*self); },
                                    [this, self](const ClickBinding &binding) { dispatch(*self, binding); }});
-    if (owner && owner->isLoaded()) {
+    const TopLevelWindow *ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow) {
         // Owned, not parented: it stays above its owner, yet takes nothing from it, not even its icon.
         widget->winId();
-        widget->windowHandle()->setTransientParent(owner->window()->windowHandle());
+        widget->windowHandle()->setTransientParent(ownerWindow->windowHandle());
     }
-    place(*widget, *description);
+    place(*widget, *description, ownerWindow);
     // From here the host owns it, until Unload deletes it.
     window.m_window = widget.release();
     return Status::success();
