@@ -28,8 +28,13 @@ private slots:
     void init();
     void cleanup();
     void aReaderReadsTheChartAndTinsSheet();
+    void aReaderCannotPressTheChartUnderASheet();
 
 private:
+    // What the reader says as it presses each named button in turn.
+    QStringList press(const QStringList &buttons) const;
+    // The top-level lines of what the reader gets: one for each window.
+    QStringList windowsRead() const;
     // What the reader gets from the program now, or an empty text while the program is not on the bus.
     QString read() const;
     QString readUntil(const std::function<bool(const QString &)> &done) const;
@@ -76,6 +81,25 @@ QString AccessibilityEndToEndTest::read() const {
     if (!said.isEmpty())
         qWarning("the reader said: %s", qPrintable(said));
     return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+QStringList AccessibilityEndToEndTest::press(const QStringList &buttons) const {
+    QProcess reader;
+    reader.setProcessEnvironment(m_bus->environment());
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral(VANTRIC_ATSPI_READER), QStringLiteral("--press"),
+                             QString::number(m_program->processId())} +
+                     buttons);
+    reader.waitForFinished(kTimeoutMs);
+    return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList AccessibilityEndToEndTest::windowsRead() const {
+    QStringList windows;
+    for (const QString &line : read().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char(' ')))
+            windows << line;
+    return windows;
 }
 
 QString AccessibilityEndToEndTest::readUntil(const std::function<bool(const QString &)> &done) const {
@@ -197,6 +221,33 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
         focusedBack,
     };
     QCOMPARE(trimmed(sheetLines), expected);
+}
+
+void AccessibilityEndToEndTest::aReaderCannotPressTheChartUnderASheet() {
+    const QString chartFrame = QStringLiteral("frame \"The Vantric Table\"");
+    readUntil([&](const QString &text) { return text.contains(chartFrame); });
+    QCOMPARE(press({QStringLiteral("Tin")}), QStringList{QStringLiteral("Press Tin: done")});
+    const QStringList withTin{chartFrame, QStringLiteral("dialog \"Tin - Sn\" active")};
+    QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), withTin, kTimeoutMs);
+
+    // Voice control and switch access press through the accessibility bus: under the sheet, the chart offers
+    // them nothing, and what they ask all the same is refused.
+    const QStringList said = press({QStringLiteral("Hydrogen"), QStringLiteral("Exit"), QStringLiteral("How to Use")});
+    qInfo("With Tin's sheet open, the reader's presses on the chart get:\n%s",
+          qPrintable(said.join(QLatin1Char('\n'))));
+    QCOMPARE(said.size(), 3);
+    for (const QString &answer : said)
+        QVERIFY2(answer.contains(QLatin1String(": refused (no action offered")), qPrintable(answer));
+    QCOMPARE(windowsRead(), withTin);
+    QCOMPARE(m_program->state(), QProcess::Running);
+
+    // The sheet's own button is pressed as ever; then the chart's Exit ends the program.
+    QCOMPARE(press({QStringLiteral("Back to Table")}), QStringList{QStringLiteral("Press Back to Table: done")});
+    QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), QStringList{chartFrame + QStringLiteral(" active")}, kTimeoutMs);
+    QCOMPARE(press({QStringLiteral("Exit")}), QStringList{QStringLiteral("Press Exit: done")});
+    QVERIFY(m_program->waitForFinished(kTimeoutMs));
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(AccessibilityEndToEndTest)
