@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <array>
+
 #include <xcb/xcb.h>
 
 namespace vantric {
@@ -17,10 +19,10 @@ namespace {
 // ProgramApplication: they are filled in before its QApplication base is built, when no member exists yet. One
 // application is made in a process, so one static set serves it.
 int g_argumentCount = 1;
-char g_programName[] = "Vantric";
+std::array<char, sizeof kInternalName> g_programName = std::to_array(kInternalName);
 char g_platformOption[] = "-platform";
 char g_x11[] = "xcb";
-char *g_arguments[] = {g_programName, nullptr, nullptr, nullptr};
+char *g_arguments[] = {g_programName.data(), nullptr, nullptr, nullptr};
 
 bool xDisplayReachable() {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
