@@ -93,9 +93,11 @@ references: build
 # RUNS=N starts each program N times after a warm-up; OPENINGS=N sheet openings for the growth figure.
 RUNS ?= 9
 OPENINGS ?= 1000
+# The Python the build found, which has the Debian packages' modules (the benchmark's chart needs matplotlib).
+BENCH_PYTHON = $(or $(shell sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null),python3)
 .PHONY: bench
 bench: deps
 	@scripts/install-deps bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON -DVANTRIC_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target Vantric vantric-floor vantric-bench-buttons vantric-bench-probe
-	/usr/bin/python3 bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)
+	$(BENCH_PYTHON) bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)
