@@ -37,8 +37,9 @@ check: test deb-deps
 
 # The tests again on a build checked by AddressSanitizer and UndefinedBehaviorSanitizer: a report ends the
 # test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries.
-# valgrind cannot run a program built with AddressSanitizer, so the two memcheck tests sit this round out, and
-# the Debian package is built without the sanitizers, so its test does too.
+# valgrind cannot run a program built with AddressSanitizer, and the tests that build the program afresh (the
+# Debian package, the packager's build) build it without the sanitizers, so the tests labelled valgrind and
+# own-build sit this round out.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
                     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -49,7 +50,7 @@ SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initializa
 test-asan: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON -DVANTRIC_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(memcheck|package_test)'
+	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^(valgrind|own-build)$$'
 
 # clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
 lint: build test-deps
