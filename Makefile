@@ -15,8 +15,9 @@ test-deps: deps
 deb-deps: deps
 	@scripts/install-deps deb
 
+# The builds' options are named in CMakePresets.json (cmake --list-presets); the folders here.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON
+	cmake --preset default -B $(BUILD)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,31 +27,28 @@ run: build
 
 # Every test that guards behaviour, the monkey with a short run: a few minutes once built.
 test: build test-deps
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
+	ctest --preset default --test-dir $(BUILD) -j $(JOBS)
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
 # package), the sanitized build and its tests, and static analysis.
 check: test deb-deps
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L long
+	ctest --preset long --test-dir $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
 
 # The tests again on a build checked by AddressSanitizer and UndefinedBehaviorSanitizer: a report ends the
-# test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries.
-# valgrind cannot run a program built with AddressSanitizer, and the tests that build the program afresh (the
-# Debian package, the packager's build) build it without the sanitizers, so the tests labelled valgrind and
-# own-build sit this round out.
+# test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries (the
+# sanitizers' options are in the sanitized test preset). valgrind cannot run a program built with
+# AddressSanitizer, and the tests that build the program afresh (the Debian package, the packager's build) build
+# it without the sanitizers, so the tests labelled valgrind and own-build sit this round out.
 ASAN_BUILD ?= build-asan
-SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
-                    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-                    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
 .PHONY: test-asan lint
 
 test-asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON -DVANTRIC_WERROR=ON
+	cmake --preset sanitized -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^(valgrind|own-build)$$'
+	ctest --preset sanitized --test-dir $(ASAN_BUILD) -j $(JOBS)
 
 # clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
 lint: build test-deps
@@ -99,6 +97,6 @@ BENCH_PYTHON = $(or $(shell sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' $(BUILD)/C
 .PHONY: bench
 bench: deps
 	@scripts/install-deps bench
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON -DVANTRIC_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target Vantric vantric-floor vantric-bench-buttons vantric-bench-probe
+	cmake --preset bench -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target vantric-bench-programs
 	$(BENCH_PYTHON) bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)
