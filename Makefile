@@ -50,11 +50,16 @@ test-asan: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --preset sanitized --test-dir $(ASAN_BUILD) -j $(JOBS)
 
-# clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
+# clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over it. The
+# benchmark's programs are only in a build configured for it, so their compile commands come from one configured
+# (not built) under $(BUILD)/lint-bench.
+LINT_BENCH = $(BUILD)/lint-bench
 lint: build test-deps
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests)/'
+	cmake --preset bench -B $(LINT_BENCH) >/dev/null
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests|tools)/'
+	run-clang-tidy -p $(LINT_BENCH) -j $(JOBS) -quiet '^$(CURDIR)/bench/'
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 --library=qt \
-	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src
+	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src tools bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
