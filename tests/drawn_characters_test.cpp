@@ -12,17 +12,15 @@
 #include <QRawFont>
 #include <QTest>
 
-#include <string_view>
+#include <algorithm>
 
 using namespace vantric;
 
 namespace {
 
 bool isCarried(const QString &family) {
-    for (const CarriedFace &face : kCarriedFaces)
-        if (family == QLatin1String(face.family))
-            return true;
-    return false;
+    return std::ranges::any_of(kCarriedFaces,
+                               [&](const CarriedFace &face) { return family == QLatin1String(face.family); });
 }
 
 // What is wrong with drawing a text in a font: a face that the program does not carry, or the characters its face

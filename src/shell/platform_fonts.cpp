@@ -8,6 +8,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -25,10 +26,7 @@ constexpr std::string_view drawnFor(std::string_view named) {
 }
 
 constexpr bool isCarried(std::string_view family) {
-    for (const CarriedFace &face : kCarriedFaces)
-        if (face.family == family)
-            return true;
-    return false;
+    return std::ranges::any_of(kCarriedFaces, [&](const CarriedFace &face) { return face.family == family; });
 }
 
 constexpr std::string_view kBitmapStandIn = drawnFor(kBitmapFamily);
