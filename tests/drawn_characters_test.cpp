@@ -118,8 +118,8 @@ void DrawnCharactersTest::everyTextIsInItsFace() {
     QVERIFY(characters > 0);
 }
 
-// The check reads the faces as the program carries them, cut: each character here is in the whole face the build
-// cuts it from, and outside the cut.
+// The check reads the faces as the program carries them, cut: each character reported here is in the whole face
+// the build cuts from, but outside the cut.
 void DrawnCharactersTest::findsCharactersOutsideTheCut_data() {
     QTest::addColumn<QString>("face");
     QTest::addColumn<double>("points");
@@ -135,8 +135,8 @@ void DrawnCharactersTest::findsCharactersOutsideTheCut_data() {
     QTest::newRow("arrow in the symbol face")
         << QStringLiteral("Lucida Sans Unicode") << 26.25 << QStringLiteral("Sn → Sb")
         << QStringLiteral("DejaVu Sans lacks U+2192 →");
-    QTest::newRow("Latin-1 in every face")
-        << QStringLiteral("Lucida Sans Unicode") << 26.25 << QStringLiteral("Ångström, µ, ½ – “quoted” …") << QString();
+    QTest::newRow("what the cut keeps") << QStringLiteral("Lucida Sans Unicode") << 26.25
+                                        << QStringLiteral("Ångström, µ, ½ – “quoted” …") << QString();
 }
 
 void DrawnCharactersTest::findsCharactersOutsideTheCut() {
