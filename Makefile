@@ -15,8 +15,9 @@ test-deps: deps
 deb-deps: deps
 	@scripts/install-deps deb
 
+# The builds' options are named in CMakePresets.json (cmake --list-presets); the folders here.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON
+	cmake --preset default -B $(BUILD)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,36 +27,39 @@ run: build
 
 # Every test that guards behaviour, the monkey with a short run: a few minutes once built.
 test: build test-deps
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
+	ctest --preset default --test-dir $(BUILD) -j $(JOBS)
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
 # package), the sanitized build and its tests, and static analysis.
 check: test deb-deps
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L long
+	ctest --preset long --test-dir $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
 
 # The tests again on a build checked by AddressSanitizer and UndefinedBehaviorSanitizer: a report ends the
-# test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries.
-# valgrind cannot run a program built with AddressSanitizer, so the two memcheck tests sit this round out, and
-# the Debian package is built without the sanitizers, so its test does too.
+# test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries (the
+# sanitizers' options are in the sanitized test preset). valgrind cannot run a program built with
+# AddressSanitizer, and the tests that build the program afresh (the Debian package, the packager's build) build
+# it without the sanitizers, so the tests labelled valgrind and own-build sit this round out.
 ASAN_BUILD ?= build-asan
-SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
-                    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-                    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
 .PHONY: test-asan lint
 
 test-asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON -DVANTRIC_WERROR=ON
+	cmake --preset sanitized -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(memcheck|package_test)'
+	ctest --preset sanitized --test-dir $(ASAN_BUILD) -j $(JOBS)
 
-# clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over src/.
+# clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over it. The
+# benchmark's programs are only in a build configured for it, so their compile commands come from one configured
+# (not built) under $(BUILD)/lint-bench.
+LINT_BENCH = $(BUILD)/lint-bench
 lint: build test-deps
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests)/'
+	cmake --preset bench -B $(LINT_BENCH) >/dev/null
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests|tools)/'
+	run-clang-tidy -p $(LINT_BENCH) -j $(JOBS) -quiet '^$(CURDIR)/bench/'
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 --library=qt \
-	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src
+	         --suppressions-list=tests/cppcheck.supp -I src -j $(JOBS) src tools bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
@@ -93,9 +97,11 @@ references: build
 # RUNS=N starts each program N times after a warm-up; OPENINGS=N sheet openings for the growth figure.
 RUNS ?= 9
 OPENINGS ?= 1000
+# The Python the build found, which has the Debian packages' modules (the benchmark's chart needs matplotlib).
+BENCH_PYTHON = $(or $(shell sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null),python3)
 .PHONY: bench
 bench: deps
 	@scripts/install-deps bench
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_WERROR=ON -DVANTRIC_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target Vantric vantric-floor vantric-bench-buttons vantric-bench-probe
-	/usr/bin/python3 bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)
+	cmake --preset bench -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target vantric-bench-programs
+	$(BENCH_PYTHON) bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)

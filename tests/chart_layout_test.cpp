@@ -37,7 +37,7 @@ private slots:
     void describesOneButtonPerElement();
     void stacksCommandsOverButtonsOverBackdrop();
     void tabOrderRunsThroughEveryFocusableControl();
-    void bindsEveryButtonToItsHandler();
+    void bindsEveryButtonToItsAction();
 };
 
 void ChartLayoutTest::placesButtons_data() {
@@ -191,12 +191,11 @@ void ChartLayoutTest::tabOrderRunsThroughEveryFocusableControl() {
     QVERIFY(std::equal(last.begin(), last.end(), order.end() - 5));
 }
 
-void ChartLayoutTest::bindsEveryButtonToItsHandler() {
+void ChartLayoutTest::bindsEveryButtonToItsAction() {
     const WindowDescription chart = describeChartWindow();
     QCOMPARE(chart.bindings.size(), std::size_t{114});
     std::set<std::string> bound;
     for (const ClickBinding &binding : chart.bindings) {
-        QCOMPARE(binding.handler, binding.control + "_Click");
         QVERIFY2(findControl(chart, binding.control), binding.control.c_str());
         QVERIFY(bound.insert(binding.control).second);
     }

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix: exactly the program's files land there, the icons have the sizes
 # their folders name, and the desktop entry and the AppStream description pass their validators.
-# Usage: installed_files_test.sh BUILD_DIR
+# Usage: installed_files_test.sh BUILD_DIR APP_ID COMMAND (the desktop entry's name and the installed command)
 set -euo pipefail
 build=$1
+id=$2
+command=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-id=org.vantrictable.Vantric
 sizes=(16 22 24 32 48 64 128 256)
 expected=$(
     {
-        echo bin/vantric
+        echo bin/$command
         echo share/applications/$id.desktop
         for size in "${sizes[@]}"; do echo share/icons/hicolor/${size}x${size}/apps/$id.png; done
         echo share/icons/hicolor/scalable/apps/$id.svg
-        echo share/man/man1/vantric.1
+        echo share/man/man1/$command.1
         echo share/metainfo/$id.metainfo.xml
     } | LC_ALL=C sort
 )
@@ -34,7 +35,7 @@ same_files() {
     return 1
 }
 check "exactly the expected files are installed" same_files
-check "the program is executable" test -x "$prefix/bin/vantric"
+check "the program is executable" test -x "$prefix/bin/$command"
 
 icon_size() { # SIZE: the installed icon is a PNG of SIZE x SIZE pixels
     [ "$(identify -format '%m %wx%h' "$prefix/share/icons/hicolor/$1x$1/apps/$id.png")" = "PNG $1x$1" ]

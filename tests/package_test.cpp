@@ -2,6 +2,7 @@
 // holds the program's files and nothing else, and the program unpacked from it shows the chart in a private
 // X server, to the pixel as the snapshot test keeps it, with its icon at 32 and 64 pixels.
 
+#include "shell/program_identity.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 constexpr int kTimeoutMs = 5000;
 const QPoint kChartClientOrigin(4, 30);
 const QSize kChartClientSize(1144, 453);
-const QString kAppId = QStringLiteral("org.vantrictable.Vantric");
+const QString kAppId = QString::fromUtf8(vantric::kDesktopFileName);
 
 struct Finished {
     int exitCode = -1;

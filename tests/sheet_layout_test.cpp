@@ -223,7 +223,7 @@ void SheetLayoutTest::fillsTheTinSheetFromItsRecord() {
     QCOMPARE(frameLabel(tin, "Label6").caption, std::string("Year"));
     QCOMPARE(std::get<PushButton>(control(tin.controls, "Command1").kind).caption, std::string("Back to Table"));
     QCOMPARE(tin.bindings.size(), std::size_t{1});
-    QCOMPARE(tin.bindings[0].handler, std::string("Command1_Click"));
+    QCOMPARE(tin.bindings[0].control, std::string("Command1"));
     QVERIFY(std::holds_alternative<UnloadOwnWindow>(tin.bindings[0].action));
 
     const WindowDescription antimony = describeElementSheet(*ElementCatalogue::byNumber(51));

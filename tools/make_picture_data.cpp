@@ -33,6 +33,11 @@ std::string octalLiteral(const uchar *bytes, qsizetype count) {
     return text;
 }
 
+// Appends the parts in turn: chained + would make a temporary string at each step, some of them megabytes long.
+template <typename... Parts> void append(std::string &text, const Parts &...parts) {
+    (text.append(parts), ...);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -53,10 +58,10 @@ int main(int argc, char **argv) {
         image.convertTo(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         const std::string name = QFileInfo(path).fileName().toStdString();
         const std::string symbol = "kPixels" + std::to_string(index - 2);
-        pixels += "// " + name + "\nalignas(16) constexpr char " + symbol + "[] =\n    " +
-                  octalLiteral(image.constBits(), image.sizeInBytes()) + ";\n";
-        table += "    {\"" + name + "\", " + std::to_string(image.width()) + ", " + std::to_string(image.height()) +
-                 ", " + (opaque ? "true" : "false") + ", " + symbol + "},\n";
+        append(pixels, "// ", name, "\nalignas(16) constexpr char ", symbol, "[] =\n    ",
+               octalLiteral(image.constBits(), image.sizeInBytes()), ";\n");
+        append(table, "    {\"", name, "\", ", std::to_string(image.width()), ", ", std::to_string(image.height()),
+               ", ", opaque ? "true" : "false", ", ", symbol, "},\n");
     }
     const std::string source =
         "// Written by make_picture_data when the program was built: the pictures it carries, "

@@ -1,19 +1,41 @@
 #include "shell/platform_fonts.h"
 
+#include "shell/carried_faces.h"
+
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QResource>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace vantric {
 namespace {
 
 constexpr double kLogicalDpi = 96.0;
-// The bitmap face has one strike, 13 pixels high, which is what 8.25 pt asks for at 96 dpi.
-constexpr int kBitmapStrikeEm = 11;
+
+// The carried face drawn for a family the windows name, or the named family itself where none is drawn for it.
+constexpr std::string_view drawnFor(std::string_view named) {
+    for (const CarriedFace &face : kCarriedFaces)
+        if (face.drawnFor && face.drawnFor == named)
+            return face.family;
+    return named;
+}
+
+constexpr bool isCarried(std::string_view family) {
+    return std::ranges::any_of(kCarriedFaces, [&](const CarriedFace &face) { return face.family == family; });
+}
+
+constexpr std::string_view kBitmapStandIn = drawnFor(kBitmapFamily);
+static_assert(kBitmapStandIn != kBitmapFamily, "the bitmap face needs a face drawn for it at its other sizes");
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 // The serif stand-in is a little wider than the face the captions were written for: narrowing it
 // keeps "Unnilquadium" inside its 65-pixel button.
 constexpr int kSerifStretch = 92;
@@ -52,15 +74,18 @@ void installPlatformFonts() {
                 ? QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()), face.size())
                 : face.uncompressedData());
     }
-    QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Lucida Sans Unicode"), QStringLiteral("DejaVu Sans"));
+    // A family the program carries is found by its own name, so a face drawn for one (the bitmap face's stand-in)
+    // is chosen by size in platformFont instead.
+    for (const CarriedFace &face : kCarriedFaces)
+        if (face.drawnFor && !isCarried(face.drawnFor))
+            QFont::insertSubstitution(QString::fromUtf8(face.drawnFor), QString::fromUtf8(face.family));
 }
 
 QFont platformFont(const FontSpec &requested) {
     const int pixels = pixelSize(requested.points);
     QFont font(QString::fromStdString(requested.face));
-    if (requested.face == "MS Sans Serif" && pixels != kBitmapStrikeEm)
-        font.setFamily(QStringLiteral("Liberation Sans")); // no strike at this size: the closest outline face
+    if (requested.face == kBitmapFamily && pixels != kBitmapStrikeEm)
+        font.setFamily(text(kBitmapStandIn)); // no strike at this size: the closest outline face
     // Set for every face: a control in a serif frame would otherwise take the frame's narrowing, and with it
     // a condensed face of the system's instead of the one the program carries.
     font.setStretch(requested.face == "MS Serif" ? kSerifStretch : int(QFont::Unstretched));
@@ -74,7 +99,7 @@ QFont platformFont(const FontSpec &requested) {
 }
 
 bool isPixelFace(const QFont &font) {
-    return font.family() == QLatin1String("MS Sans Serif") && font.pixelSize() == kBitmapStrikeEm;
+    return font.family() == QLatin1String(kBitmapFamily) && font.pixelSize() == kBitmapStrikeEm;
 }
 
 } // namespace vantric

@@ -7,16 +7,22 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <array>
+
 #include <xcb/xcb.h>
 
 namespace vantric {
 namespace {
 
+// QApplication keeps the count and the array it is given, by reference, for as long as it lives, and may take
+// the options it knows out of them, so they are writable and outlive it. They cannot be members of
+// ProgramApplication: they are filled in before its QApplication base is built, when no member exists yet. One
+// application is made in a process, so one static set serves it.
 int g_argumentCount = 1;
-char g_programName[] = "Vantric";
+std::array<char, sizeof kInternalName> g_programName = std::to_array(kInternalName);
 char g_platformOption[] = "-platform";
 char g_x11[] = "xcb";
-char *g_arguments[] = {g_programName, nullptr, nullptr, nullptr};
+char *g_arguments[] = {g_programName.data(), nullptr, nullptr, nullptr};
 
 bool xDisplayReachable() {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -65,10 +71,6 @@ ProgramApplication::ProgramApplication() : QApplication(programArguments(), g_ar
     setApplicationName(QString::fromUtf8(kInternalName));
     setApplicationVersion(QString::fromUtf8(kVersion));
     setDesktopFileName(QString::fromUtf8(kDesktopFileName));
-    setProperty("programTitle", QString::fromUtf8(kProgramTitle));
-    setProperty("productName", QString::fromUtf8(kProductName));
-    setProperty("versionText", QString::fromUtf8(kVersionText));
-    setProperty("comment", QString::fromUtf8(kComment));
     installProgramLook();
 }
 

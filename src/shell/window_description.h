@@ -104,7 +104,6 @@ struct UnloadOwnWindow {};
 
 struct ClickBinding {
     std::string control;
-    std::string handler; // the control's name followed by "_Click"
     std::variant<OpenWindow, UnloadOwnWindow> action;
 };
 
@@ -130,8 +129,7 @@ struct WindowDescription {
 };
 
 inline ClickBinding clickBinding(std::string control, std::variant<OpenWindow, UnloadOwnWindow> action) {
-    std::string handler = control + "_Click";
-    return {std::move(control), std::move(handler), std::move(action)};
+    return {std::move(control), std::move(action)};
 }
 
 } // namespace vantric
