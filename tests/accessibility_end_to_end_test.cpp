@@ -74,7 +74,7 @@ void AccessibilityEndToEndTest::cleanup() {
 QString AccessibilityEndToEndTest::read() const {
     QProcess reader;
     reader.setProcessEnvironment(m_bus->environment());
-    reader.start(QStringLiteral("/usr/bin/python3"),
+    reader.start(QStringLiteral(VANTRIC_PYTHON),
                  {QStringLiteral(VANTRIC_ATSPI_READER), QString::number(m_program->processId())});
     reader.waitForFinished(kTimeoutMs);
     const QString said = QString::fromLocal8Bit(reader.readAllStandardError());
@@ -86,7 +86,7 @@ QString AccessibilityEndToEndTest::read() const {
 QStringList AccessibilityEndToEndTest::press(const QStringList &buttons) const {
     QProcess reader;
     reader.setProcessEnvironment(m_bus->environment());
-    reader.start(QStringLiteral("/usr/bin/python3"),
+    reader.start(QStringLiteral(VANTRIC_PYTHON),
                  QStringList{QStringLiteral(VANTRIC_ATSPI_READER), QStringLiteral("--press"),
                              QString::number(m_program->processId())} +
                      buttons);
@@ -177,7 +177,7 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
     // A reader listens before the click: opening the sheet is announced as the dialog and its focused button.
     QProcess listener;
     listener.setProcessEnvironment(m_bus->environment());
-    listener.start(QStringLiteral("/usr/bin/python3"),
+    listener.start(QStringLiteral(VANTRIC_PYTHON),
                    {QStringLiteral(VANTRIC_ATSPI_READER), QStringLiteral("--hear"),
                     QString::number(m_program->processId()), QStringLiteral("dialog"), QStringLiteral("Tin - Sn"),
                     QStringLiteral("push button"), QStringLiteral("Back to Table")});
