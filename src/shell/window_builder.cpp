@@ -46,6 +46,8 @@ struct Builder {
         }
         widget->setAutoDefault(false);
         widget->setAccessibleDescription(QString::fromStdString(button.description));
+        if (button.arrows)
+            widget->setArrowTargets(*button.arrows);
         if (const ClickBinding *binding = bindingFor(name)) {
             QObject::connect(widget, &QPushButton::clicked, widget,
                              [click = callbacks.click, binding = *binding] { click(binding); });

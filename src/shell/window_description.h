@@ -38,13 +38,22 @@ struct FontSpec {
 
 enum class Alignment { Left, Centre };
 
+// The controls the arrow keys move the focus to from a button, by name; empty where a key leads nowhere.
+struct ArrowTargets {
+    std::string left;
+    std::string right;
+    std::string up;
+    std::string down;
+};
+
 struct PushButton {
     std::string caption; // "&" marks the access key
     TwipRect rect;
     int tabIndex = 0;
     std::optional<FontSpec> font; // the window's default font when unset
     std::optional<Rgb> backColour;
-    std::string description = {}; // what a screen reader says of the button after its caption
+    std::string description = {};            // what a screen reader says of the button after its caption
+    std::optional<ArrowTargets> arrows = {}; // unset: the arrow keys move along the tab order
 };
 
 // An opaque box whose caption is laid out from its top edge and clipped at its edges.
