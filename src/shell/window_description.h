@@ -65,7 +65,8 @@ struct Label {
     std::optional<Rgb> textColour; // the standard text colour when unset
     Alignment alignment = Alignment::Left;
     std::optional<FontSpec> font;
-    std::string labelledBy = {}; // the label whose caption names this one's, read with it by a screen reader
+    std::string labelledBy = {};     // the control whose caption names this one's: a label beside it, or its frame
+    std::string accessibleName = {}; // what a screen reader calls the label, when that is not its caption
 };
 
 struct Line {
@@ -129,6 +130,7 @@ struct WindowDescription {
     std::string name;
     std::string title;
     std::string accessibleName; // what a screen reader calls the window, when that is not its title
+    std::string description;    // what a screen reader says of the window after its name, as it opens
     int clientWidthTwips = 0;
     int clientHeightTwips = 0;
     std::variant<CentredOnScreen, ClientAreaAt> placement;
