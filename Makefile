@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps deb-deps configure build run test check clean
+.PHONY: all deps test-deps long-deps deb-deps configure build run test check clean
 
 all: build
 
@@ -11,6 +11,9 @@ deps:
 
 test-deps: deps
 	@scripts/install-deps test
+
+long-deps: test-deps
+	@scripts/install-deps long
 
 deb-deps: deps
 	@scripts/install-deps deb
@@ -29,8 +32,8 @@ test: build test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
-# package), the sanitized build and its tests, and static analysis.
-check: test deb-deps
+# package, the program heard through Orca), the sanitized build and its tests, and static analysis.
+check: test deb-deps long-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L long
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
@@ -46,7 +49,7 @@ SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initializa
 
 .PHONY: test-asan lint
 
-test-asan: test-deps
+test-asan: long-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIC_SANITIZE=ON -DVANTRIC_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(memcheck|package_test)'
