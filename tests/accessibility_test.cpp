@@ -8,6 +8,8 @@
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
 
+#include "text_order.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
@@ -410,19 +412,6 @@ QStringList labelsStandingAlone(QAccessibleInterface *root) {
     return alone;
 }
 
-// Where each part stands in the text, each after the one before; the first that is missing or out of order.
-QString firstOutOfOrder(const QString &text, const QStringList &parts) {
-    qsizetype from = 0;
-    for (const QString &part : parts) {
-        const qsizetype at = text.indexOf(part, from);
-        if (at < 0)
-            return part;
-        from = at + part.size();
-    }
-    return from == text.size() || text.mid(from) == QStringLiteral(".") ? QString()
-                                                                        : QStringLiteral("(the end) ") + text.mid(from);
-}
-
 } // namespace
 
 void AccessibilityTest::heardAtOpening_data() {
@@ -456,10 +445,13 @@ void AccessibilityTest::heardAtOpening() {
                       text("year ", element.year)};
     if (!element.alsoKnownAs.empty())
         parts << QString::fromLatin1(element.alsoKnownAs).simplified();
-    const QString missing = firstOutOfOrder(said, parts);
+    qsizetype end = 0;
+    const QString missing = firstOutOfOrder(said, parts, &end);
     QVERIFY2(missing.isEmpty(),
              qPrintable(QStringLiteral("\"%1\" is not where it belongs in \"%2\"").arg(missing, said)));
+    // Nothing before the name, and nothing after the last fact but the full stop.
     QVERIFY2(said.startsWith(parts.first()), qPrintable(said));
+    QVERIFY2(said.mid(end).isEmpty() || said.mid(end) == QStringLiteral("."), qPrintable(said));
     QCOMPARE(labelsStandingAlone(sheet.dialog), QStringList());
 
     QTRY_VERIFY(sheet.focused());

@@ -2,6 +2,7 @@
 #include "sheets/example_sheet.h"
 
 #include "accessibility_bus.h"
+#include "text_order.h"
 #include "x_session.h"
 
 #include <QFile>
@@ -45,18 +46,6 @@ bool groupIsGone(qint64 group) {
 
 QString words(std::string_view caption, std::string_view value) {
     return QString::fromLatin1(caption) + QString::fromLatin1(value);
-}
-
-// The first of `parts` that is not found after the one before it in `text`; empty when all are, in order.
-QString firstOutOfOrder(const QString &text, const QStringList &parts) {
-    qsizetype from = 0;
-    for (const QString &part : parts) {
-        const qsizetype at = text.indexOf(part, from);
-        if (at < 0)
-            return part;
-        from = at + part.size();
-    }
-    return {};
 }
 
 // A terminal of the test's own that Orca writes its log to. Python writes a file line by line only when it is a
