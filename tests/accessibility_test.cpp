@@ -514,7 +514,7 @@ void AccessibilityTest::exampleIsHeardAsAnExplanation() {
         ++pointed;
     }
     QCOMPARE(pointed, 4);
-    const QString rows = sentences.last();
+    const QString &rows = sentences.last();
     QVERIFY2(rows.contains(caption("Label1")) && rows.contains(caption("Label3")) && rows.contains(caption("Label6")),
              qPrintable(rows));
     QCOMPARE(labelsStandingAlone(example.dialog), QStringList());

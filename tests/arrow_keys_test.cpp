@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -66,19 +67,17 @@ template <typename Candidate> bool nearestAcross(const Chart &chart, int from, i
     if (number == 0 || !candidate(element(number)))
         return false;
     const int distance = std::abs(centreOf(chart, number) - centreOf(chart, from));
-    for (const Element &other : ElementCatalogue::all())
-        if (candidate(other) && std::abs(centreOf(chart, other.number) - centreOf(chart, from)) < distance)
-            return false;
-    return true;
+    return std::ranges::none_of(ElementCatalogue::all(), [&](const Element &other) {
+        return candidate(other) && std::abs(centreOf(chart, other.number) - centreOf(chart, from)) < distance;
+    });
 }
 
 // The elements of a chart row in the main body or a series row strictly between two columns.
 bool anyBetween(int row, int firstColumn, int lastColumn) {
-    for (const Element &other : ElementCatalogue::all())
-        if (other.chartRow == row && other.chartColumn > std::min(firstColumn, lastColumn) &&
-            other.chartColumn < std::max(firstColumn, lastColumn))
-            return true;
-    return false;
+    return std::ranges::any_of(ElementCatalogue::all(), [&](const Element &other) {
+        return other.chartRow == row && other.chartColumn > std::min(firstColumn, lastColumn) &&
+               other.chartColumn < std::max(firstColumn, lastColumn);
+    });
 }
 
 // The nearest element of the same row (period, or series) on the key's side; 0 for none.
@@ -324,9 +323,9 @@ void ArrowKeysTest::tabAndShiftTabKeepTheirOrder() {
     QStringList forwards = expected;
     forwards << expected.first();
     QCOMPARE(walk(Qt::NoModifier), forwards);
-    QStringList backwards{expected.first()};
-    for (auto name = expected.crbegin(); name != expected.crend(); ++name)
-        backwards << *name;
+    QStringList backwards = expected;
+    std::reverse(backwards.begin(), backwards.end());
+    backwards.prepend(expected.first());
     QCOMPARE(walk(Qt::ShiftModifier), backwards);
     QCOMPARE(chart.clicks, 0);
 }

@@ -52,8 +52,7 @@ QString words(std::string_view caption, std::string_view value) {
 // terminal, and in blocks of 8 KiB otherwise, which would hold back the last things Orca said.
 class LogTerminal {
 public:
-    LogTerminal() {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    LogTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) {
         std::array<char, 128> name{};
         if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
             ::ptsname_r(m_master, name.data(), name.size()) != 0)

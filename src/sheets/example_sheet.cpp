@@ -8,11 +8,11 @@ namespace {
 
 // A boxed label that names a field of the sheet, and what a reader is told it points at.
 struct Callout {
-    const char *name;
+    const char *name = "";
     TwipRect rect;
-    const char *caption;
-    int tabIndex;
-    const char *pointsAt;
+    const char *caption = "";
+    int tabIndex = 0;
+    const char *pointsAt = "";
 };
 
 constexpr Callout kElementName{"Label5", {120, 360, 1095, 255}, "Element Name", 13, "the element's name on the frame"};
