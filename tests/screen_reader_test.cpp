@@ -110,6 +110,8 @@ private slots:
 private:
     // Every utterance Orca has made so far.
     QStringList said() const;
+    // Orca's own lines of the same, as its log has them.
+    QStringList saidAsLogged() const;
     // Waits until Orca has said `utterance` as its `after`th utterance or later; the index after it, or -1.
     qsizetype waitToHear(const QString &utterance, qsizetype after) const;
     void press(const QString &keys) const { m_x->key(keys); }
@@ -207,13 +209,20 @@ QStringList ScreenReaderTest::said() const {
     if (!m_log)
         return {};
     // The utterance in quotes, then the voice it is said in: "SPEECH OUTPUT: 'Tin push button.'{...}".
-    static const QRegularExpression utterance(QStringLiteral("SPEECH OUTPUT: '(.*)'(?: voice=\\S+)? ?\\{.*\\}\\r?$"));
+    static const QRegularExpression utterance(QStringLiteral("SPEECH OUTPUT: '(.*)'(?: voice=\\S+)? ?\\{.*\\}$"));
     QStringList lines;
-    for (const QByteArray &line : m_log->text().split('\n')) {
-        const QRegularExpressionMatch match = utterance.match(QString::fromUtf8(line));
-        if (match.hasMatch())
-            lines << match.captured(1);
-    }
+    for (const QString &line : saidAsLogged())
+        lines << utterance.match(line).captured(1);
+    return lines;
+}
+
+QStringList ScreenReaderTest::saidAsLogged() const {
+    QStringList lines;
+    if (!m_log)
+        return lines;
+    for (const QByteArray &line : m_log->text().split('\n'))
+        if (line.contains("SPEECH OUTPUT: '"))
+            lines << QString::fromUtf8(line).trimmed();
     return lines;
 }
 
@@ -260,13 +269,13 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
         QVERIFY2(heard >= 0, qPrintable(walk[step] + QStringLiteral(" did not bring Orca to ") + button +
                                         QStringLiteral("; it said:\n") + said().join('\n')));
     }
-    qInfo("Orca said on the walk from Hydrogen:\n%s", qPrintable(said().join('\n')));
+    qInfo("Orca said on the walk from Hydrogen:\n%s", qPrintable(saidAsLogged().join('\n')));
 
     const qsizetype before = said().size();
     press(open);
     const qsizetype opened = waitToHear(QStringLiteral("Back to Table push button."), before);
     const QStringList atOpening = said().mid(before);
-    qInfo("Orca said as the window opened:\n%s", qPrintable(atOpening.join('\n')));
+    qInfo("Orca said as the window opened:\n%s", qPrintable(saidAsLogged().mid(before).join('\n')));
     QVERIFY2(opened >= 0, "Orca never came to \"Back to Table\"");
 
     QStringList expected;
