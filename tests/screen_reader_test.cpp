@@ -156,6 +156,9 @@ void ScreenReaderTest::init() {
     m_orca = std::make_unique<QProcess>();
     QProcessEnvironment orcaEnvironment = environment;
     orcaEnvironment.insert(QStringLiteral("DISPLAY"), m_x->display());
+    // What Orca says, roles and messages included, in the words the test looks for, whatever the user's language.
+    orcaEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    orcaEnvironment.remove(QStringLiteral("LANGUAGE"));
     m_orca->setProcessEnvironment(orcaEnvironment);
     m_orca->setProcessChannelMode(QProcess::MergedChannels);
     // Orca and whatever it starts share a process group of their own, ended with the test.
