@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps deb-deps configure build run test check clean
+.PHONY: all deps test-deps long-deps deb-deps configure build run test check clean
 
 all: build
 
@@ -11,6 +11,9 @@ deps:
 
 test-deps: deps
 	@scripts/install-deps test
+
+long-deps: test-deps
+	@scripts/install-deps long
 
 deb-deps: deps
 	@scripts/install-deps deb
@@ -30,8 +33,8 @@ test: build test-deps
 	ctest --preset default --test-dir $(BUILD) -j $(JOBS)
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
-# package), the sanitized build and its tests, and static analysis.
-check: test deb-deps
+# package, the program heard through Orca), the sanitized build and its tests, and static analysis.
+check: test deb-deps long-deps
 	ctest --preset long --test-dir $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
@@ -45,7 +48,7 @@ ASAN_BUILD ?= build-asan
 
 .PHONY: test-asan lint
 
-test-asan: test-deps
+test-asan: long-deps
 	cmake --preset sanitized -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --preset sanitized --test-dir $(ASAN_BUILD) -j $(JOBS)

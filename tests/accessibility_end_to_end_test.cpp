@@ -200,18 +200,20 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
     QVERIFY(heard.contains("window:activate dialog \"Tin - Sn\""));
     QVERIFY(heard.contains("object:state-changed:focused push button \"Back to Table\""));
 
-    const QString dialog = QStringLiteral("dialog \"Tin - Sn\" active");
+    const QString dialog = QStringLiteral("dialog \"Tin - Sn\"");
     const QString focusedBack = QStringLiteral("push button \"Back to Table\" focused");
     const QString sheet =
         readUntil([&](const QString &text) { return trimmed(windowRead(text, dialog)).contains(focusedBack); });
     const QStringList sheetLines = windowRead(sheet, dialog);
     qInfo("The reader gets Tin's sheet as:\n%s", qPrintable(sheetLines.join(QLatin1Char('\n'))));
+    // The whole record is the dialog's description, which a reader says after its name as it opens.
     const QStringList expected{
-        dialog,
+        dialog + QStringLiteral(" description \"Tin, symbol Sn, atomic number 50, atomic weight 118.71, discovered by "
+                                "Unknown, country Unknown, year Ancient.\" active"),
         QStringLiteral("panel \"Tin\""),
-        QStringLiteral("label \"Sn\""),
-        QStringLiteral("label \"50\""),
-        QStringLiteral("label \"118.71\""),
+        QStringLiteral("label \"Sn\" labelled-by \"Tin\""),
+        QStringLiteral("label \"atomic number 50\" labelled-by \"Tin\""),
+        QStringLiteral("label \"atomic weight 118.71\" labelled-by \"Tin\""),
         QStringLiteral("label \"Discovered By\""),
         QStringLiteral("label \"Unknown\" labelled-by \"Discovered By\""),
         QStringLiteral("label \"Country\""),

@@ -2,16 +2,20 @@
 #include "chart/chart_window.h"
 #include "program/program_windows.h"
 #include "shell/caption_label.h"
+#include "shell/frame_box.h"
 #include "shell/line_control.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
+
+#include "text_order.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 using namespace vantric;
@@ -53,7 +57,7 @@ struct Expected {
     const char *control = ""; // objectName, or "" for the window itself
     QAccessible::Role role = QAccessible::NoRole;
     const char *name = "";
-    const char *description = "";
+    const char *description = ""; // nullptr for a sheet's own, which heardAtOpening checks against the catalogue
 };
 
 // The chart's headers, legends and bands as a reader says them.
@@ -90,11 +94,11 @@ constexpr Expected kChart[] = {
 };
 
 constexpr Expected kTin[] = {
-    {"", QAccessible::Dialog, "Tin - Sn"},
+    {"", QAccessible::Dialog, "Tin - Sn", nullptr},
     {"ElementName", QAccessible::Grouping, "Tin"},
     {"ElemSymbol", QAccessible::StaticText, "Sn"},
-    {"AtomicNumber", QAccessible::StaticText, "50"},
-    {"AtomicWeight", QAccessible::StaticText, "118.71"},
+    {"AtomicNumber", QAccessible::StaticText, "atomic number 50"},
+    {"AtomicWeight", QAccessible::StaticText, "atomic weight 118.71"},
     {"Label1", QAccessible::StaticText, "Discovered By"},
     {"Label7", QAccessible::StaticText, "Unknown"},
     {"Label3", QAccessible::StaticText, "Country"},
@@ -105,11 +109,11 @@ constexpr Expected kTin[] = {
 };
 
 constexpr Expected kUnnilquadrium[] = {
-    {"", QAccessible::Dialog, "Unnilquadrium - Unq"},
+    {"", QAccessible::Dialog, "Unnilquadrium - Unq", nullptr},
     {"ElementName", QAccessible::Grouping, "Unnilquadrium *"},
     {"ElemSymbol", QAccessible::StaticText, "Unq"},
-    {"AtomicNumber", QAccessible::StaticText, "104"},
-    {"AtomicWeight", QAccessible::StaticText, "261"},
+    {"AtomicNumber", QAccessible::StaticText, "atomic number 104"},
+    {"AtomicWeight", QAccessible::StaticText, "atomic weight 261"},
     {"Label7", QAccessible::StaticText, "Georgy Flerov, Albert Ghiorso"},
     {"Label8", QAccessible::StaticText, "Russia, USA"},
     {"Label9", QAccessible::StaticText, "1969/70"},
@@ -118,11 +122,11 @@ constexpr Expected kUnnilquadrium[] = {
 };
 
 constexpr Expected kExample[] = {
-    {"", QAccessible::Dialog, "How to Use"},
+    {"", QAccessible::Dialog, "How to Use", nullptr},
     {"ElementName", QAccessible::Grouping, "Oxhimium"},
     {"ElemSymbol", QAccessible::StaticText, "Oh"},
-    {"AtomicNumber", QAccessible::StaticText, "112"},
-    {"AtomicWeight", QAccessible::StaticText, "342.67"},
+    {"AtomicNumber", QAccessible::StaticText, "atomic number 112"},
+    {"AtomicWeight", QAccessible::StaticText, "atomic weight 342.67"},
     {"Label10", QAccessible::StaticText, "Symbol"},
     {"Label5", QAccessible::StaticText, "Element Name"},
     {"Label4", QAccessible::StaticText, "Atomic Mass"},
@@ -135,7 +139,8 @@ template <std::size_t N> void addRows(const char *window, const Expected (&rows)
     for (const Expected &row : rows)
         QTest::addRow("%s %s", window, *row.control ? row.control : "window")
             << QString::fromLatin1(window) << QString::fromLatin1(row.control) << row.role
-            << QString::fromUtf8(row.name) << QString::fromUtf8(row.description);
+            << QString::fromUtf8(row.name) << QString::fromUtf8(row.description ? row.description : "")
+            << (row.description != nullptr);
 }
 
 } // namespace
@@ -156,6 +161,9 @@ private slots:
     void linesAreNotInTheTree_data();
     void linesAreNotInTheTree();
     void openingASheetFocusesBackToTable();
+    void heardAtOpening_data();
+    void heardAtOpening();
+    void exampleIsHeardAsAnExplanation();
 };
 
 void AccessibilityTest::rolesAndNames_data() {
@@ -164,6 +172,7 @@ void AccessibilityTest::rolesAndNames_data() {
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("describedHere");
     addRows("Vantric", kChart);
     addRows("Tin", kTin);
     addRows("Unnilquadrium", kUnnilquadrium);
@@ -176,13 +185,15 @@ void AccessibilityTest::rolesAndNames() {
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
+    QFETCH(bool, describedHere);
     const std::unique_ptr<TopLevelWindow> host = built(window);
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(host.get());
     QAccessibleInterface *node = control.isEmpty() ? root : nodeNamed(walk(root), control);
     QVERIFY2(node, "the control is not in the window's tree");
     QCOMPARE(roleName(node->role()), roleName(role));
     QCOMPARE(node->text(QAccessible::Name), name);
-    QCOMPARE(node->text(QAccessible::Description), description);
+    if (describedHere)
+        QCOMPARE(node->text(QAccessible::Description), description);
 }
 
 void AccessibilityTest::everyControlIsNamed_data() {
@@ -237,13 +248,14 @@ void AccessibilityTest::sheetsReadInOrder_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("Tin") << QStringLiteral("Tin")
-                         << QStringList{"Tin",     "Sn",      "50",   "118.71",  "Discovered By", "Unknown",
-                                        "Country", "Unknown", "Year", "Ancient", "Back to Table"};
+                         << QStringList{"Tin",           "Sn",      "atomic number 50", "atomic weight 118.71",
+                                        "Discovered By", "Unknown", "Country",          "Unknown",
+                                        "Year",          "Ancient", "Back to Table"};
     QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium")
                                    << QStringList{"Unnilquadrium *",
                                                   "Unq",
-                                                  "104",
-                                                  "261",
+                                                  "atomic number 104",
+                                                  "atomic weight 261",
                                                   "Discovered By",
                                                   "Georgy Flerov, Albert Ghiorso",
                                                   "Country",
@@ -266,41 +278,49 @@ void AccessibilityTest::sheetsReadInOrder() {
 
 void AccessibilityTest::valuesAreLabelledByTheirCaptions_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("caption");
-    for (const char *window : {"Tin", "Unnilquadrium", "Example"}) {
-        QTest::addRow("%s discoverer", window) << QString::fromLatin1(window) << "Label7"
-                                               << "Label1";
-        QTest::addRow("%s country", window) << QString::fromLatin1(window) << "Label8"
-                                            << "Label3";
-        QTest::addRow("%s year", window) << QString::fromLatin1(window) << "Label9"
-                                         << "Label6";
-    }
+    QTest::addColumn<QStringList>("pairs"); // value, then the control whose caption names it
+    // The three discovery values by their captions; the facts with no caption of their own by the frame's, the
+    // element's name; and the footnote by the frame too, whose starred name it explains.
+    const QStringList sheet{"Label7",     "Label1",      "Label8",       "Label3",      "Label9",       "Label6",
+                            "ElemSymbol", "ElementName", "AtomicNumber", "ElementName", "AtomicWeight", "ElementName"};
+    QTest::newRow("Tin") << QStringLiteral("Tin") << sheet;
+    QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium")
+                                   << (QStringList(sheet) << QStringLiteral("Label2") << QStringLiteral("ElementName"));
+    QTest::newRow("Example") << QStringLiteral("Example") << sheet;
 }
 
+// Every labelling in the window, both ways, and no other: a value is labelled by its caption alone, and a caption
+// labels exactly its values.
 void AccessibilityTest::valuesAreLabelledByTheirCaptions() {
     QFETCH(QString, window);
-    QFETCH(QString, value);
-    QFETCH(QString, caption);
+    QFETCH(QStringList, pairs);
     const std::unique_ptr<TopLevelWindow> sheet = built(window);
     const QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(sheet.get()));
-    QAccessibleInterface *valueNode = nodeNamed(tree, value);
-    QAccessibleInterface *captionNode = nodeNamed(tree, caption);
-    QVERIFY(valueNode && captionNode);
-
-    const auto labels = valueNode->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), captionNode->object());
-    QCOMPARE(labels.first().second, QAccessible::Label);
-
-    const auto labelled = captionNode->relations(QAccessible::Labelled);
-    QCOMPARE(labelled.size(), 1);
-    QCOMPARE(labelled.first().first->object(), valueNode->object());
-    QCOMPARE(labelled.first().second, QAccessible::Labelled);
-
-    // A caption labels no one else, and a value labels nothing.
-    QVERIFY(captionNode->relations(QAccessible::Label).isEmpty());
-    QVERIFY(valueNode->relations(QAccessible::Labelled).isEmpty());
+    std::map<QString, QStringList> labelledBy;
+    std::map<QString, QStringList> labels;
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+        QVERIFY2(nodeNamed(tree, pairs[i]) && nodeNamed(tree, pairs[i + 1]), qPrintable(pairs[i] + " or its caption"));
+        labelledBy[pairs[i]] << pairs[i + 1];
+        labels[pairs[i + 1]] << pairs[i];
+    }
+    const auto names = [](const auto &related, QAccessible::Relation kind) {
+        QStringList found;
+        for (const auto &[node, relation] : related)
+            found << node->object()->objectName() + (relation == kind ? QString() : QStringLiteral(" the wrong way"));
+        found.sort();
+        return found;
+    };
+    int checked = 0;
+    for (QAccessibleInterface *node : tree) {
+        const QString name = node->object()->objectName();
+        QStringList expectedCaptions = labelledBy[name];
+        QStringList expectedValues = labels[name];
+        expectedValues.sort();
+        QCOMPARE(names(node->relations(QAccessible::Label), QAccessible::Label), expectedCaptions);
+        QCOMPARE(names(node->relations(QAccessible::Labelled), QAccessible::Labelled), expectedValues);
+        checked += static_cast<int>(expectedCaptions.size());
+    }
+    QCOMPARE(checked, pairs.size() / 2);
 }
 
 void AccessibilityTest::linesAreNotInTheTree_data() {
@@ -356,6 +376,150 @@ void AccessibilityTest::openingASheetFocusesBackToTable() {
     QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Back to Table"));
     QVERIFY(focused->state().focused);
     QVERIFY(host.Unload(host.WindowFor("Tin")).ok());
+}
+
+namespace {
+
+// A sheet shown as the program shows it, and what a reader is told of it as it becomes the active window: its
+// name and description, then the control that has the focus.
+struct Opened {
+    WindowHost host{programWindows()};
+    QString name;
+    TopLevelWindow *window = nullptr;
+    QAccessibleInterface *dialog = nullptr;
+
+    explicit Opened(const QString &sheet) : name(sheet) {
+        if (!host.Show(host.WindowFor(sheet.toStdString()), Modality::Modeless, nullptr).ok())
+            qFatal("%s did not open", qPrintable(sheet));
+        window = host.find(sheet.toStdString())->window();
+        dialog = QAccessible::queryAccessibleInterface(window);
+    }
+    ~Opened() { (void)host.Unload(host.WindowFor(name.toStdString())); }
+    Opened(const Opened &) = delete;
+    Opened &operator=(const Opened &) = delete;
+
+    QAccessibleInterface *focused() const { return dialog->focusChild(); }
+};
+
+// A reader speaks, in place of a dialog's description, the labels in it of three words or more that no relation
+// ties to a caption: a sheet must have none, or its description is never heard.
+QStringList labelsStandingAlone(QAccessibleInterface *root) {
+    QStringList alone;
+    for (QAccessibleInterface *node : walk(root))
+        if (node->role() == QAccessible::StaticText && node->relations().isEmpty() &&
+            node->text(QAccessible::Name).split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3)
+            alone << node->text(QAccessible::Name);
+    return alone;
+}
+
+} // namespace
+
+void AccessibilityTest::heardAtOpening_data() {
+    QTest::addColumn<int>("number");
+    for (const Element &element : ElementCatalogue::all())
+        QTest::addRow("%d %s", element.number, std::string(ElementCatalogue::bareName(element)).c_str())
+            << element.number;
+}
+
+// Every sheet says its whole record as it opens: the name and symbol, the atomic number and weight, who discovered
+// the element, where and when, with their captions, and its footnote; then "Back to Table" has the focus.
+void AccessibilityTest::heardAtOpening() {
+    QFETCH(int, number);
+    const Element &element = *ElementCatalogue::byNumber(number);
+    const Opened sheet(QString::fromLatin1(ElementCatalogue::bareName(element)));
+    QVERIFY(QTest::qWaitForWindowActive(sheet.window));
+
+    QCOMPARE(sheet.dialog->role(), QAccessible::Dialog);
+    QVERIFY(sheet.dialog->state().active);
+    QCOMPARE(sheet.dialog->text(QAccessible::Name), QString::fromStdString(ElementCatalogue::sheetTitle(element)));
+    const QString said = sheet.dialog->text(QAccessible::Description);
+    const auto text = [](std::string_view caption, std::string_view value) {
+        return QString::fromLatin1(caption) + QString::fromLatin1(value);
+    };
+    QStringList parts{QString::fromLatin1(ElementCatalogue::bareName(element)) + QStringLiteral(", "),
+                      text("symbol ", element.symbol),
+                      text("atomic number ", std::to_string(number)),
+                      text("atomic weight ", element.weight),
+                      text("discovered by ", element.discoverer),
+                      text("country ", element.country),
+                      text("year ", element.year)};
+    if (!element.alsoKnownAs.empty())
+        parts << QString::fromLatin1(element.alsoKnownAs).simplified();
+    qsizetype end = 0;
+    const QString missing = firstOutOfOrder(said, parts, &end);
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("\"%1\" is not where it belongs in \"%2\"").arg(missing, said)));
+    // Nothing before the name, and nothing after the last fact but the full stop.
+    QVERIFY2(said.startsWith(parts.first()), qPrintable(said));
+    QVERIFY2(said.mid(end).isEmpty() || said.mid(end) == QStringLiteral("."), qPrintable(said));
+    QCOMPARE(labelsStandingAlone(sheet.dialog), QStringList());
+
+    QTRY_VERIFY(sheet.focused());
+    QCOMPARE(sheet.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));
+    QVERIFY(sheet.focused()->state().focused);
+
+    // Object by object: the symbol, then the number and the weight, each saying what it is.
+    const QList<QAccessibleInterface *> tree = walk(sheet.dialog);
+    QAccessibleInterface *symbol = nodeNamed(tree, QStringLiteral("ElemSymbol"));
+    QAccessibleInterface *atomicNumber = nodeNamed(tree, QStringLiteral("AtomicNumber"));
+    QAccessibleInterface *weight = nodeNamed(tree, QStringLiteral("AtomicWeight"));
+    QVERIFY(symbol && atomicNumber && weight);
+    QCOMPARE(symbol->text(QAccessible::Name), QString::fromLatin1(element.symbol));
+    QCOMPARE(atomicNumber->text(QAccessible::Name), text("atomic number ", std::to_string(number)));
+    QCOMPARE(weight->text(QAccessible::Name), text("atomic weight ", element.weight));
+    QVERIFY(tree.indexOf(symbol) < tree.indexOf(atomicNumber));
+    QVERIFY(tree.indexOf(atomicNumber) < tree.indexOf(weight));
+}
+
+// How to Use says what it is, then what each callout points at, each in a sentence of its own, and the three
+// discovery rows by their captions.
+void AccessibilityTest::exampleIsHeardAsAnExplanation() {
+    const Opened example(QStringLiteral("Example"));
+    QVERIFY(QTest::qWaitForWindowActive(example.window));
+    QCOMPARE(example.dialog->text(QAccessible::Name), QStringLiteral("How to Use"));
+    const QStringList sentences = example.dialog->text(QAccessible::Description).split(QStringLiteral(". "));
+    QVERIFY2(sentences.first().contains(QStringLiteral("explains")) &&
+                 sentences.first().contains(QStringLiteral("data sheet")),
+             qPrintable(sentences.first()));
+
+    // Each callout, by the field its box and pointer point at on the screen; the field's value as drawn.
+    const QList<QAccessibleInterface *> tree = walk(example.dialog);
+    const auto caption = [&](const char *control) {
+        QAccessibleInterface *node = nodeNamed(tree, QString::fromLatin1(control));
+        return node ? qobject_cast<CaptionLabel *>(node->object())->caption() : QString();
+    };
+    const auto frame = example.window->findChild<FrameBox *>(QStringLiteral("ElementName"));
+    QVERIFY(frame);
+    const QList<std::pair<QString, QString>> callouts{{caption("Label5"), frame->caption()},
+                                                      {caption("Label10"), caption("ElemSymbol")},
+                                                      {caption("Label2"), caption("AtomicNumber")},
+                                                      {caption("Label4"), caption("AtomicWeight")}};
+    QStringList calloutCaptions;
+    for (const auto &[callout, field] : callouts)
+        calloutCaptions << callout;
+    int pointed = 0;
+    for (const auto &[callout, field] : callouts) {
+        QVERIFY(!callout.isEmpty() && !field.isEmpty());
+        qsizetype saying = 0;
+        for (const QString &sentence : sentences) {
+            qsizetype captions = 0;
+            for (const QString &other : calloutCaptions)
+                captions += sentence.contains(other);
+            QVERIFY2(captions <= 1, qPrintable(QStringLiteral("two callouts run together in: ") + sentence));
+            if (sentence.contains(callout) && sentence.contains(field) &&
+                sentence.indexOf(callout) < sentence.lastIndexOf(field))
+                ++saying;
+        }
+        QVERIFY2(saying == 1, qPrintable(callout + QStringLiteral(" is not said once with what it points at")));
+        ++pointed;
+    }
+    QCOMPARE(pointed, 4);
+    const QString &rows = sentences.last();
+    QVERIFY2(rows.contains(caption("Label1")) && rows.contains(caption("Label3")) && rows.contains(caption("Label6")),
+             qPrintable(rows));
+    QCOMPARE(labelsStandingAlone(example.dialog), QStringList());
+    QTRY_VERIFY(example.focused());
+    QCOMPARE(example.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));
 }
 
 QTEST_MAIN(AccessibilityTest)

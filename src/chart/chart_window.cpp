@@ -3,6 +3,7 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_decoration.h"
 #include "chart/chart_layout.h"
+#include "chart/chart_navigation.h"
 #include "sheets/example_sheet.h"
 #include "shell/program_identity.h"
 
@@ -95,6 +96,9 @@ Control elementButton(const ElementButton &button) {
         push.backColour = categoryColour(ElementCategory::NobleGas);
     push.description = std::string(element.symbol) + ", atomic number " + std::to_string(element.number) + ", " +
                        std::string(categoryName(element.category));
+    const ChartMoves moves = chartMoves(element);
+    const auto buttonOf = [](int number) { return number ? std::string(elementButtonName(number)) : std::string(); };
+    push.arrows = ArrowTargets{buttonOf(moves.left), buttonOf(moves.right), buttonOf(moves.up), buttonOf(moves.down)};
     return {std::string(button.name), push};
 }
 

@@ -21,6 +21,25 @@ Control value(std::string name, std::string text, TwipRect rect, int tabIndex, s
     return control;
 }
 
+// The frame's caption, the element's name, is the one caption of the facts that stand without their own.
+constexpr char kFrame[] = "ElementName";
+
+// The badge and the weight stand without a caption on the sheet: a reader says what the number is before it.
+Control namedNumber(std::string name, const std::string &what, Label number) {
+    number.accessibleName = what + " " + number.caption;
+    number.labelledBy = kFrame;
+    return {std::move(name), std::move(number)};
+}
+
+// The runs of spaces that place a footnote's words on the sheet, said as single spaces.
+std::string spokenOnce(std::string_view text) {
+    std::string spoken;
+    for (const char c : text)
+        if (c != ' ' || (!spoken.empty() && spoken.back() != ' '))
+            spoken += c;
+    return spoken;
+}
+
 Control rule(std::string name, TwipPoint from, TwipPoint to) {
     return {std::move(name), Line{from, to, std::nullopt, 1}};
 }
@@ -56,12 +75,14 @@ WindowDescription describeSheet(const SheetContent &content, std::vector<Control
     inFrame.push_back(label("Label6", "Year", {120, 2160, 975, 255}, 6));
     inFrame.push_back(label("Label3", "Country", {120, 1920, 1095, 255}, 5));
     inFrame.push_back(label("Label1", "Discovered By", {120, 1560, 1095, 255}, 4));
-    inFrame.push_back({"AtomicNumber", Label{content.numberText, layout.badge, 3, content.badgeFill, content.badgeText,
-                                             Alignment::Centre, kLargeSans}});
-    inFrame.push_back({"AtomicWeight", Label{content.weight, layout.weight, 2, std::nullopt, std::nullopt,
-                                             layout.weightAlignment, kLargeSans}});
+    inFrame.push_back(namedNumber("AtomicNumber", "atomic number",
+                                  Label{content.numberText, layout.badge, 3, content.badgeFill, content.badgeText,
+                                        Alignment::Centre, kLargeSans}));
+    inFrame.push_back(namedNumber(
+        "AtomicWeight", "atomic weight",
+        Label{content.weight, layout.weight, 2, std::nullopt, std::nullopt, layout.weightAlignment, kLargeSans}));
     inFrame.push_back({"ElemSymbol", Label{content.symbol, layout.symbol, 1, std::nullopt, std::nullopt,
-                                           layout.symbolAlignment, FontSpec{"Lucida Sans Unicode", 26.25}}});
+                                           layout.symbolAlignment, FontSpec{"Lucida Sans Unicode", 26.25}, kFrame}});
 
     WindowDescription window;
     window.name = content.windowName;
@@ -72,15 +93,24 @@ WindowDescription describeSheet(const SheetContent &content, std::vector<Control
     window.frame = FrameStyle::FixedDialog;
     window.controls.push_back({"Command1", PushButton{"Back to Table", layout.backButton, 10, {}, {}}});
     GroupFrame frame{content.frameCaption, {120, 120, 3615, 2535}, 0, kFrameSerif, std::move(inFrame)};
-    window.controls.push_back({"ElementName", std::move(frame)});
+    window.controls.push_back({kFrame, std::move(frame)});
+    // The footnote tells of the name marked with its star.
     if (layout.footnote)
-        window.controls.push_back(label("Label2", content.footnote, *layout.footnote, 11));
+        window.controls.push_back(value("Label2", content.footnote, *layout.footnote, 11, kFrame));
     window.bindings.push_back(clickBinding("Command1", UnloadOwnWindow{}));
     return window;
 }
 
 WindowDescription describeElementSheet(const Element &element) {
-    return describeSheet(sheetContentOf(element));
+    WindowDescription window = describeSheet(sheetContentOf(element));
+    // Said as the sheet opens, so that a reader hears the whole record without being asked.
+    window.description = std::string(ElementCatalogue::bareName(element)) + ", symbol " + std::string(element.symbol) +
+                         ", atomic number " + std::to_string(element.number) + ", atomic weight " +
+                         std::string(element.weight) + ", discovered by " + std::string(element.discoverer) +
+                         ", country " + std::string(element.country) + ", year " + std::string(element.year) + ".";
+    if (!element.alsoKnownAs.empty())
+        window.description += " " + spokenOnce(element.alsoKnownAs);
+    return window;
 }
 
 } // namespace vantric

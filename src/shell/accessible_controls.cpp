@@ -45,6 +45,28 @@ QList<QWidget *> readingOrder(const QWidget *parent) {
     return children;
 }
 
+// The control whose caption names a label's: a control beside it, or the frame it stands in.
+QWidget *captionOf(const CaptionLabel *label) {
+    QWidget *parent = label->parentWidget();
+    if (!parent || label->labelledBy().isEmpty())
+        return nullptr;
+    if (parent->objectName() == label->labelledBy())
+        return parent;
+    return parent->findChild<QWidget *>(label->labelledBy(), Qt::FindDirectChildrenOnly);
+}
+
+// The labels whose caption is that of `caption`: beside it, or inside it.
+Relations labelsNamedBy(QWidget *caption) {
+    QList<CaptionLabel *> labels = caption->findChildren<CaptionLabel *>(Qt::FindDirectChildrenOnly);
+    if (const QWidget *parent = caption->parentWidget())
+        labels.append(parent->findChildren<CaptionLabel *>(Qt::FindDirectChildrenOnly));
+    Relations related;
+    for (CaptionLabel *label : labels)
+        if (captionOf(label) == caption)
+            related.append({QAccessible::queryAccessibleInterface(label), QAccessible::Labelled});
+    return related;
+}
+
 class AccessibleContainer : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
@@ -84,6 +106,14 @@ public:
             return static_cast<const FrameBox *>(widget())->caption();
         return AccessibleContainer::text(t);
     }
+
+    // The frame's caption names the values it holds that have no caption of their own.
+    Relations relations(QAccessible::Relation match) const override {
+        Relations related = AccessibleContainer::relations(match);
+        if (match & QAccessible::Labelled)
+            related.append(labelsNamedBy(widget()));
+        return related;
+    }
 };
 
 class AccessibleCaptionLabel : public QAccessibleWidget {
@@ -99,18 +129,12 @@ public:
 
     Relations relations(QAccessible::Relation match) const override {
         Relations related = QAccessibleWidget::relations(match);
-        const QWidget *parent = label()->parentWidget();
-        if (!parent)
-            return related;
-        if ((match & QAccessible::Label) && !label()->labelledBy().isEmpty()) {
-            if (auto *caption = parent->findChild<CaptionLabel *>(label()->labelledBy(), Qt::FindDirectChildrenOnly))
+        if (match & QAccessible::Label) {
+            if (QWidget *caption = captionOf(label()))
                 related.append({QAccessible::queryAccessibleInterface(caption), QAccessible::Label});
         }
-        if (match & QAccessible::Labelled) {
-            for (CaptionLabel *sibling : parent->findChildren<CaptionLabel *>(Qt::FindDirectChildrenOnly))
-                if (!sibling->labelledBy().isEmpty() && sibling->labelledBy() == label()->objectName())
-                    related.append({QAccessible::queryAccessibleInterface(sibling), QAccessible::Labelled});
-        }
+        if (match & QAccessible::Labelled)
+            related.append(labelsNamedBy(widget()));
         return related;
     }
 

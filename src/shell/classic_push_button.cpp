@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -37,7 +38,33 @@ qreal oneLineHeight(const QFont &font) {
 
 } // namespace
 
+void ClassicPushButton::setArrowTargets(const ArrowTargets &targets) {
+    m_arrowTargets = {QString::fromStdString(targets.left), QString::fromStdString(targets.right),
+                      QString::fromStdString(targets.up), QString::fromStdString(targets.down)};
+}
+
+bool ClassicPushButton::followArrow(const QKeyEvent *event) {
+    if (!m_arrowTargets || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const std::array<Qt::Key, 4> keys{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    const auto key = std::find(keys.begin(), keys.end(), event->key());
+    if (key == keys.end())
+        return false;
+    const QString &target = (*m_arrowTargets)[static_cast<std::size_t>(key - keys.begin())];
+    // At an edge of the chart the key does nothing, rather than wander off along the tab order.
+    if (target.isEmpty())
+        return true;
+    if (QWidget *next = window()->findChild<QWidget *>(target))
+        // As a key moves it: the focus shows on the control it comes to, as after Tab.
+        next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
+    if (followArrow(event)) {
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter arrives with the keypad modifier; it presses the button like the main Enter.
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "shell/window_description.h"
+
 #include <QPainter>
 #include <QPushButton>
 
+#include <array>
+#include <optional>
+
 namespace vantric {
 
-// A push button that Enter presses as well as Space, wherever it stands.
+// A push button that Enter presses as well as Space, wherever it stands, and that the arrow keys may leave for
+// the controls its window names instead of moving along the tab order.
 class ClassicPushButton : public QPushButton {
     Q_OBJECT
 
 public:
     using QPushButton::QPushButton;
+
+    void setArrowTargets(const ArrowTargets &targets);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -20,6 +28,10 @@ protected:
 
 private:
     void underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const;
+    // True when the key is an arrow that this button sends somewhere of its own (or nowhere).
+    bool followArrow(const QKeyEvent *event);
+
+    std::optional<std::array<QString, 4>> m_arrowTargets; // left, right, up, down
 };
 
 } // namespace vantric

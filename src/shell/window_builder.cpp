@@ -46,6 +46,8 @@ struct Builder {
         }
         widget->setAutoDefault(false);
         widget->setAccessibleDescription(QString::fromStdString(button.description));
+        if (button.arrows)
+            widget->setArrowTargets(*button.arrows);
         if (const ClickBinding *binding = bindingFor(name)) {
             QObject::connect(widget, &QPushButton::clicked, widget,
                              [click = callbacks.click, binding = *binding] { click(binding); });
@@ -54,7 +56,11 @@ struct Builder {
         return widget;
     }
 
-    QWidget *make(const std::string &, const Label &label, QWidget *parent) { return new CaptionLabel(label, parent); }
+    QWidget *make(const std::string &, const Label &label, QWidget *parent) {
+        auto *widget = new CaptionLabel(label, parent);
+        widget->setAccessibleName(QString::fromStdString(label.accessibleName));
+        return widget;
+    }
 
     QWidget *make(const std::string &, const Line &line, QWidget *parent) { return new LineControl(line, parent); }
 
@@ -113,6 +119,7 @@ std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));
     window->setAccessibleName(QString::fromStdString(description.accessibleName));
+    window->setAccessibleDescription(QString::fromStdString(description.description));
     window->setFont(platformFont(defaultFont()));
     if (!description.icon.empty()) {
         QIcon icon;

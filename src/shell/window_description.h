@@ -38,13 +38,22 @@ struct FontSpec {
 
 enum class Alignment { Left, Centre };
 
+// The controls the arrow keys move the focus to from a button, by name; empty where a key leads nowhere.
+struct ArrowTargets {
+    std::string left;
+    std::string right;
+    std::string up;
+    std::string down;
+};
+
 struct PushButton {
     std::string caption; // "&" marks the access key
     TwipRect rect;
     int tabIndex = 0;
     std::optional<FontSpec> font; // the window's default font when unset
     std::optional<Rgb> backColour;
-    std::string description = {}; // what a screen reader says of the button after its caption
+    std::string description = {};            // what a screen reader says of the button after its caption
+    std::optional<ArrowTargets> arrows = {}; // unset: the arrow keys move along the tab order
 };
 
 // An opaque box whose caption is laid out from its top edge and clipped at its edges.
@@ -56,7 +65,8 @@ struct Label {
     std::optional<Rgb> textColour; // the standard text colour when unset
     Alignment alignment = Alignment::Left;
     std::optional<FontSpec> font;
-    std::string labelledBy = {}; // the label whose caption names this one's, read with it by a screen reader
+    std::string labelledBy = {};     // the control whose caption names this one's: a label beside it, or its frame
+    std::string accessibleName = {}; // what a screen reader calls the label, when that is not its caption
 };
 
 struct Line {
@@ -119,6 +129,7 @@ struct WindowDescription {
     std::string name;
     std::string title;
     std::string accessibleName; // what a screen reader calls the window, when that is not its title
+    std::string description;    // what a screen reader says of the window after its name, as it opens
     int clientWidthTwips = 0;
     int clientHeightTwips = 0;
     std::variant<CentredOnScreen, ClientAreaAt> placement;

@@ -1,0 +1,303 @@
+#include "catalogue/element_catalogue.h"
+#include "sheets/example_sheet.h"
+
+#include "accessibility_bus.h"
+#include "text_order.h"
+#include "x_session.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace vantric;
+
+namespace {
+
+// Orca takes a few seconds to start and to follow each event on a machine shared with other builds.
+constexpr int kTimeoutMs = 60000;
+constexpr char kOrca[] = "/usr/bin/orca";
+// What the program and Orca find the buses by, and where they keep settings: never the user's own.
+constexpr const char *kSessionVariables[] = {"DBUS_SESSION_BUS_ADDRESS",
+                                             "XDG_RUNTIME_DIR",
+                                             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                                             "HOME",
+                                             "XDG_CONFIG_HOME",
+                                             "XDG_DATA_HOME",
+                                             "XDG_CACHE_HOME",
+                                             "GSETTINGS_BACKEND"};
+
+bool groupIsGone(qint64 group) {
+    while (::waitpid(static_cast<pid_t>(-group), nullptr, WNOHANG) > 0) {
+    }
+    return ::kill(static_cast<pid_t>(-group), 0) == -1 && errno == ESRCH;
+}
+
+QString words(std::string_view caption, std::string_view value) {
+    return QString::fromLatin1(caption) + QString::fromLatin1(value);
+}
+
+// A terminal of the test's own that Orca writes its log to. Python writes a file line by line only when it is a
+// terminal, and in blocks of 8 KiB otherwise, which would hold back the last things Orca said.
+class LogTerminal {
+public:
+    LogTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) {
+        std::array<char, 128> name{};
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
+            ::ptsname_r(m_master, name.data(), name.size()) != 0)
+            return;
+        m_path = QString::fromLocal8Bit(name.data());
+        // Held open, so that the terminal outlives Orca's closing of it; raw, so that lines arrive as written.
+        m_follower = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios mode{};
+        if (m_follower >= 0 && ::tcgetattr(m_follower, &mode) == 0) {
+            ::cfmakeraw(&mode);
+            ::tcsetattr(m_follower, TCSANOW, &mode);
+        }
+    }
+    ~LogTerminal() {
+        for (const int fd : {m_follower, m_master})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    LogTerminal(const LogTerminal &) = delete;
+    LogTerminal &operator=(const LogTerminal &) = delete;
+
+    bool isOpen() const { return m_follower >= 0; }
+    QString path() const { return m_path; }
+
+    // Everything written so far; reading it also makes room for Orca to write on.
+    const QByteArray &text() {
+        std::array<char, 65536> chunk{};
+        for (ssize_t got = 0; (got = ::read(m_master, chunk.data(), chunk.size())) > 0;)
+            m_text.append(chunk.data(), got);
+        return m_text;
+    }
+
+private:
+    int m_master = -1;
+    int m_follower = -1;
+    QString m_path;
+    QByteArray m_text;
+};
+
+} // namespace
+
+// The built program heard through Orca, the screen reader of Debian's desktops, as a blind user hears it: walked
+// with the arrow keys, a sheet opened with Space and How to Use with Alt+U. Orca runs in a private X server with
+// a private session bus and accessibility bus, with its own settings and speech-dispatcher off, and writes every
+// utterance to its debug log, which the test reads.
+class ScreenReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aWindowIsHeardWholeAsItOpens_data();
+    void aWindowIsHeardWholeAsItOpens();
+
+private:
+    // Every utterance Orca has made so far.
+    QStringList said() const;
+    // Orca's own lines of the same, as its log has them.
+    QStringList saidAsLogged() const;
+    // Waits until Orca has said `utterance` as its `after`th utterance or later; the index after it, or -1.
+    qsizetype waitToHear(const QString &utterance, qsizetype after) const;
+    void press(const QString &keys) const { m_x->key(keys); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::map<QByteArray, std::optional<QByteArray>> m_ownEnvironment;
+    std::unique_ptr<XSession> m_x;
+    std::unique_ptr<AccessibilityBus> m_bus;
+    QProcess *m_program = nullptr;
+    std::unique_ptr<LogTerminal> m_log;
+    std::unique_ptr<QProcess> m_orca;
+    qint64 m_orcaGroup = 0;
+};
+
+void ScreenReaderTest::init() {
+    if (!QFile::exists(QString::fromLatin1(kOrca)))
+        QFAIL("Orca is not installed: scripts/install-deps long installs it");
+    for (const char *variable : kSessionVariables)
+        m_ownEnvironment[variable] =
+            qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt;
+    // The buses, the program and Orca keep what they write in this test's own folders, and GSettings in memory.
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    for (const auto &[variable, folder] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+                                           std::pair{"XDG_CACHE_HOME", "cache"}})
+        qputenv(variable, QFile::encodeName(m_home->filePath(QString::fromLatin1(folder))));
+    qputenv("GSETTINGS_BACKEND", "memory");
+
+    m_x = std::make_unique<XSession>();
+    QVERIFY2(m_x->isRunning(), qPrintable(m_x->diagnostics()));
+    m_bus = std::make_unique<AccessibilityBus>(m_x->display());
+    QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->problem()));
+    const QProcessEnvironment environment = m_bus->environment();
+    for (const char *variable : kSessionVariables)
+        qputenv(variable, environment.value(QString::fromLatin1(variable)).toLocal8Bit());
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
+    QVERIFY(m_program->state() == QProcess::Running);
+    QVERIFY(QTest::qWaitFor([this] { return !m_x->visibleWindowsOf(m_program->processId()).isEmpty(); }, kTimeoutMs));
+
+    m_log = std::make_unique<LogTerminal>();
+    QVERIFY2(m_log->isOpen(), "no terminal for Orca's log");
+    m_orca = std::make_unique<QProcess>();
+    QProcessEnvironment orcaEnvironment = environment;
+    orcaEnvironment.insert(QStringLiteral("DISPLAY"), m_x->display());
+    // What Orca says, roles and messages included, in the words the test looks for, whatever the user's language.
+    orcaEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    orcaEnvironment.remove(QStringLiteral("LANGUAGE"));
+    m_orca->setProcessEnvironment(orcaEnvironment);
+    m_orca->setProcessChannelMode(QProcess::MergedChannels);
+    // Orca and whatever it starts share a process group of their own, ended with the test.
+    m_orca->setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_orca->start(QString::fromLatin1(kOrca),
+                  {QStringLiteral("--user-prefs=") + m_home->filePath(QStringLiteral("orca")),
+                   QStringLiteral("--debug-file=") + m_log->path(), QStringLiteral("--disable=speech")});
+    QVERIFY2(m_orca->waitForStarted(kTimeoutMs), qPrintable(m_orca->errorString()));
+    m_orcaGroup = m_orca->processId();
+    // Orca reads the active window as it starts: the chart, with the focus on Hydrogen.
+    const bool started = waitToHear(QStringLiteral("Hydrogen push button."), 0) >= 0;
+    if (!started && m_orca->state() == QProcess::NotRunning) {
+        const QString output = QString::fromLocal8Bit(m_orca->readAll());
+        // Orca will not start beside another of the same user; that one is the user's, and is left alone.
+        if (output.contains(QStringLiteral("--replace")))
+            QSKIP(qPrintable(QStringLiteral("another Orca of this user is running: ") + output.trimmed()));
+        QFAIL(qPrintable(QStringLiteral("Orca ended at start: ") + output));
+    }
+    QVERIFY2(started, qPrintable(QStringLiteral("Orca never read the chart; it said:\n") + said().join('\n')));
+}
+
+void ScreenReaderTest::cleanup() {
+    bool orcaEnded = true;
+    if (m_orcaGroup) {
+        // Orca heeds a request to end only once some event of the desktop wakes it, and it holds nothing worth
+        // keeping here: it is killed, with whatever it started, and its own QProcess reaps it first.
+        ::kill(static_cast<pid_t>(-m_orcaGroup), SIGKILL);
+        orcaEnded = QTest::qWaitFor([this] { return m_orca->state() == QProcess::NotRunning; }, kTimeoutMs) &&
+                    QTest::qWaitFor([this] { return groupIsGone(m_orcaGroup); }, kTimeoutMs);
+        m_orcaGroup = 0;
+    }
+    m_orca.reset();
+    m_log.reset();
+    if (m_program && m_program->state() != QProcess::NotRunning) {
+        m_program->kill();
+        m_program->waitForFinished(kTimeoutMs);
+    }
+    m_program = nullptr;
+    const bool busesEnded = !m_bus || m_bus->stop();
+    m_bus.reset();
+    m_x.reset();
+    for (const auto &[variable, value] : m_ownEnvironment)
+        value ? qputenv(variable.constData(), *value) : qunsetenv(variable.constData());
+    m_ownEnvironment.clear();
+    m_home.reset();
+    QVERIFY2(orcaEnded, "a process of Orca's was still running at the end");
+    QVERIFY2(busesEnded, "a process of the buses was still running at the end");
+}
+
+QStringList ScreenReaderTest::said() const {
+    if (!m_log)
+        return {};
+    // The utterance in quotes, then the voice it is said in: "SPEECH OUTPUT: 'Tin push button.'{...}".
+    static const QRegularExpression utterance(QStringLiteral("SPEECH OUTPUT: '(.*)'(?: voice=\\S+)? ?\\{.*\\}$"));
+    QStringList lines;
+    for (const QString &line : saidAsLogged())
+        lines << utterance.match(line).captured(1);
+    return lines;
+}
+
+QStringList ScreenReaderTest::saidAsLogged() const {
+    QStringList lines;
+    if (!m_log)
+        return lines;
+    for (const QByteArray &line : m_log->text().split('\n'))
+        if (line.contains("SPEECH OUTPUT: '"))
+            lines << QString::fromUtf8(line).trimmed();
+    return lines;
+}
+
+qsizetype ScreenReaderTest::waitToHear(const QString &utterance, qsizetype after) const {
+    qsizetype found = -1;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList lines = said();
+            for (qsizetype i = after; i < lines.size() && found < 0; ++i)
+                if (lines[i].startsWith(utterance))
+                    found = i + 1;
+            return found >= 0 || m_orca->state() == QProcess::NotRunning;
+        },
+        kTimeoutMs);
+    return found;
+}
+
+void ScreenReaderTest::aWindowIsHeardWholeAsItOpens_data() {
+    QTest::addColumn<QStringList>("walk"); // the arrow keys from Hydrogen
+    QTest::addColumn<QList<int>>("stops"); // the element each key comes to
+    QTest::addColumn<QString>("open");     // the key that opens the window
+    QTest::addColumn<int>("number");       // the element whose sheet opens, or 0 for How to Use
+    QTest::newRow("Tin, by way of Helium and Xenon")
+        << QStringList{"Right", "Down", "Down", "Down", "Down", "Left", "Left", "Left", "Left"}
+        << QList<int>{2, 10, 18, 36, 54, 53, 52, 51, 50} << QStringLiteral("space") << 50;
+    QTest::newRow("Unnilquadrium, with its footnote")
+        << QStringList{"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Right"}
+        << QList<int>{3, 11, 19, 37, 55, 87, 88, 104} << QStringLiteral("space") << 104;
+    QTest::newRow("How to Use") << QStringList() << QList<int>() << QStringLiteral("alt+u") << 0;
+}
+
+void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
+    QFETCH(QStringList, walk);
+    QFETCH(QList<int>, stops);
+    QFETCH(QString, open);
+    QFETCH(int, number);
+
+    qsizetype heard = said().size();
+    for (qsizetype step = 0; step < walk.size(); ++step) {
+        const QString button =
+            QString::fromStdString(ElementCatalogue::buttonCaption(*ElementCatalogue::byNumber(stops[step])));
+        press(walk[step]);
+        heard = waitToHear(button + QStringLiteral(" push button."), heard);
+        QVERIFY2(heard >= 0, qPrintable(walk[step] + QStringLiteral(" did not bring Orca to ") + button +
+                                        QStringLiteral("; it said:\n") + said().join('\n')));
+    }
+    qInfo("Orca said on the walk from Hydrogen:\n%s", qPrintable(saidAsLogged().join('\n')));
+
+    const qsizetype before = said().size();
+    press(open);
+    const qsizetype opened = waitToHear(QStringLiteral("Back to Table push button."), before);
+    const QStringList atOpening = said().mid(before);
+    qInfo("Orca said as the window opened:\n%s", qPrintable(saidAsLogged().mid(before).join('\n')));
+    QVERIFY2(opened >= 0, "Orca never came to \"Back to Table\"");
+
+    QStringList expected;
+    if (number) {
+        const Element &element = *ElementCatalogue::byNumber(number);
+        expected << QString::fromStdString(ElementCatalogue::sheetTitle(element)) + QStringLiteral(" dialog")
+                 << QString::fromLatin1(ElementCatalogue::bareName(element)) << words("symbol ", element.symbol)
+                 << words("atomic number ", std::to_string(number)) << words("atomic weight ", element.weight)
+                 << words("discovered by ", element.discoverer) << words("country ", element.country)
+                 << words("year ", element.year);
+        if (!element.alsoKnownAs.empty())
+            expected << QString::fromLatin1(element.alsoKnownAs).simplified();
+    } else {
+        expected << QStringLiteral("How to Use dialog") << QString::fromStdString(describeExampleSheet().description);
+    }
+    expected << QStringLiteral("Back to Table push button.");
+    const QString missing = firstOutOfOrder(atOpening.join(QLatin1Char(' ')), expected);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("Orca did not say, in its place: ") + missing));
+}
+
+QTEST_GUILESS_MAIN(ScreenReaderTest)
+#include "screen_reader_test.moc"
