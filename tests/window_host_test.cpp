@@ -1,4 +1,5 @@
 #include "chart_geometry.h"
+#include "modal_driver.h"
 #include "program/program_windows.h"
 #include "shell/program_application.h"
 #include "shell/top_level_window.h"
@@ -60,23 +61,16 @@ QWidget *modalWindow() {
 }
 
 // Runs `inside` once the modal window that `open` leads to is up, closes it if still open, and returns whether
-// it ran. An access key presses its button a moment later, as a click that can be seen, hence the polling.
+// it ran. An access key presses its button a moment later, as a click that can be seen.
 bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside) {
     bool ran = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *window = modalWindow();
-        if (!window || ran)
-            return;
-        poll.stop();
+    ModalDriver driver;
+    driver.then([&](QWidget *window) {
         ran = true;
-        if (QTest::qWaitForWindowExposed(window))
-            inside(window);
+        inside(window);
         if (modalWindow() == window)
             window->close();
     });
-    poll.start();
     open();
     return QTest::qWaitFor([&] { return ran; }, 5000);
 }

@@ -1,4 +1,5 @@
 #include "x_session.h"
+#include "chart_pixels.h"
 
 #include "window_manager_probe.h"
 
@@ -136,6 +137,19 @@ QStringList XSession::visibleWindowsOf(qint64 pid) const {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList XSession::waitForWindowsOf(qint64 pid, qsizetype count, int timeoutMs, const QStringList &besides) const {
+    QStringList windows;
+    (void)QTest::qWaitFor(
+        [&] {
+            windows = visibleWindowsOf(pid);
+            for (const QString &window : besides)
+                windows.removeAll(window);
+            return windows.size() == count;
+        },
+        timeoutMs);
+    return windows;
+}
+
 std::optional<QString> XSession::visibleWindowTitled(const QString &title) const {
     // xdotool matches names by pattern; the exact comparison is made here.
     const QStringList windows =
@@ -229,17 +243,20 @@ QImage XSession::screenshot() const {
     return QImage(path);
 }
 
+XSession::PictureWait XSession::waitForPicture(const QRect &area, const QImage &picture, int timeoutMs) const {
+    PictureWait seen;
+    (void)QTest::qWaitFor(
+        [&] {
+            seen.screen = screenshot();
+            seen.area = seen.screen.copy(area).convertToFormat(QImage::Format_RGB32);
+            seen.differing = differingPixels(seen.area, picture);
+            return seen.differing == 0;
+        },
+        timeoutMs);
+    return seen;
+}
+
 bool XSession::saveScreenshot(const QString &path) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return screenshot().save(path);
-}
-
-int differingPixels(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
 }
