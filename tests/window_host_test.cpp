@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -438,13 +437,10 @@ void WindowHostTest::aPlatformFailureIsReportedOnceAndEndsTheProgram() {
             return Failure{7, "Out of memory"};
         return std::nullopt;
     });
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] {
-            if (QWidget *sheet = modalWindow())
-                sheet->findChild<QPushButton *>("Command1")->click();
-        });
-        program.chartButton(press.toLatin1().constData())->click();
-    });
+    // "Back to Table" in whatever opens; no base window, so the driver acts in modal windows alone.
+    ModalDriver driver;
+    driver.then(ModalDriver::press(QStringLiteral("Command1")));
+    QTimer::singleShot(0, [&] { program.chartButton(press.toLatin1().constData())->click(); });
     QCOMPARE(program.host.Run(), 1);
     QCOMPARE(program.reports.size(), std::size_t{1});
     QCOMPARE(program.reports[0], (Failure{7, "Out of memory"}));
@@ -473,25 +469,15 @@ void WindowHostTest::theReportIsAMessageBoxUnderTheProgramTitle() {
             return Failure{480, "The window could not be drawn"};
         return std::nullopt;
     });
-    int boxes = 0;
-    QString title;
-    QString text;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] {
-            if (auto *report = qobject_cast<QMessageBox *>(modalWindow())) {
-                ++boxes;
-                title = report->windowTitle();
-                text = report->text();
-                report->accept();
-            }
-        });
-        host.find("Vantric")->window()->findChild<QPushButton *>("ElemTin")->click();
-    });
+    const ModalDriver driver; // reads and accepts the report
+    QTimer::singleShot(0, [&] { host.find("Vantric")->window()->findChild<QPushButton *>("ElemTin")->click(); });
     QCOMPARE(host.Run(), 1);
-    QCOMPARE(boxes, 1);
-    QCOMPARE(title, QStringLiteral("The Vantric Table"));
-    QVERIFY2(text.contains(QStringLiteral("480")) && text.contains(QStringLiteral("The window could not be drawn")),
-             qPrintable(text));
+    QCOMPARE(driver.boxes().size(), std::size_t{1});
+    const ModalDriver::Box &report = driver.boxes().front();
+    QCOMPARE(report.title, QStringLiteral("The Vantric Table"));
+    QVERIFY2(report.text.contains(QStringLiteral("480")) &&
+                 report.text.contains(QStringLiteral("The window could not be drawn")),
+             qPrintable(report.text));
 }
 
 QTEST_MAIN(WindowHostTest)
