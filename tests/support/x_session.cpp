@@ -1,6 +1,7 @@
 #include "x_session.h"
-#include "chart_pixels.h"
 
+#include "chart_pixels.h"
+#include "end_process.h"
 #include "window_manager_probe.h"
 
 #include <QCoreApplication>
@@ -19,16 +20,6 @@ QProcessEnvironment displayEnvironment(const QString &display) {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return environment;
-}
-
-void endProcess(QProcess &process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(kToolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kToolTimeoutMs);
-    }
 }
 
 // xprop writes window ids in hexadecimal, xdotool in decimal: the tests use xdotool's form.
@@ -79,8 +70,8 @@ XSession::~XSession() {
             program->waitForFinished(kToolTimeoutMs);
         }
     if (m_windowManager)
-        endProcess(*m_windowManager);
-    endProcess(*m_server);
+        endProcess(*m_windowManager, kToolTimeoutMs);
+    endProcess(*m_server, kToolTimeoutMs);
 }
 
 void XSession::startWindowManager(const QString &program, const QStringList &arguments) {
