@@ -114,7 +114,7 @@ void PackageTest::theUnpackedProgramShowsTheChart() {
     QProcess *program = x.launch(m_unpacked.filePath(QStringLiteral("usr/bin/vantric")));
     const QStringList windows = x.waitForWindowsOf(program->processId(), 1, kTimeoutMs);
     QVERIFY2(windows.size() == 1, qPrintable(x.diagnostics()));
-    const QString chart = windows.first();
+    const QString &chart = windows.first();
     QCOMPARE(x.clientGeometry(chart), kChartClientArea);
     // The window offers its icon drawn at 32 and at 64 pixels, so a 2x screen shows a sharp one.
     const QString icons =

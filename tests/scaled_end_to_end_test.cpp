@@ -55,7 +55,7 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
     QProcess *program = x.launch(QStringLiteral(VANTRIC_PROGRAM), {}, {QStringLiteral("QT_SCALE_FACTOR=2")});
     const QStringList windows = x.waitForWindowsOf(program->processId(), 1, kTimeoutMs);
     QVERIFY2(windows.size() == 1, qPrintable(x.diagnostics()));
-    const QString chart = windows.first();
+    const QString &chart = windows.first();
     QCOMPARE(x.clientGeometry(chart), QRect(kChartClientOrigin, kChartClientSize));
 
     // The pointer starts in the middle of the screen, over an element button that it would light up.
@@ -76,7 +76,7 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
     x.click(tinButton);
     const QStringList sheets = x.waitForWindowsOf(program->processId(), 1, kTimeoutMs, {chart});
     QVERIFY2(sheets.size() == 1, "Tin's sheet did not open");
-    const QString sheet = sheets.first();
+    const QString &sheet = sheets.first();
     QCOMPARE(x.title(sheet), QStringLiteral("Tin - Sn"));
     // Centred: Qt places windows at whole logical pixels, so the odd margins of the screen leave a device pixel over.
     const QRect client = x.clientGeometry(sheet);
