@@ -6,6 +6,7 @@
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
+#include "chart_geometry.h"
 #include "chart_pixels.h"
 
 #include <QLabel>
@@ -93,7 +94,8 @@ void DecorationRenderTest::statusBarStaysDockedUnderTheCommands() {
     const auto chart = shown(describeChartWindow());
     auto *bar = chart->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
     QVERIFY(bar);
-    QCOMPARE(bar->geometry(), QRect(0, 436, 1144, 17));
+    // Along the whole bottom of the client area.
+    QCOMPARE(bar->geometry(), QRect(0, kChartClientArea.height() - 17, kChartClientArea.width(), 17));
     QCOMPARE(chart->childAt(1090, 445)->objectName(), QStringLiteral("Command112"));
     QCOMPARE(chart->childAt(1000, 445)->objectName(), QStringLiteral("Command1"));
     QVERIFY(bar->isAncestorOf(chart->childAt(900, 445)) || chart->childAt(900, 445) == bar);

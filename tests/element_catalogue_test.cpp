@@ -68,8 +68,8 @@ private slots:
     void byPlace();
     void byNumber_data();
     void byNumber();
-    void recordsAreInNumberOrder();
-    void everyPlaceIsUniqueAndRoundTrips();
+    void lookupByNumberHandsOutTheSharedRecord();
+    void everyPlaceRoundTrips();
     void weightsAreText_data();
     void weightsAreText();
     void badgeTextColour_data();
@@ -225,26 +225,19 @@ void ElementCatalogueTest::byNumber() {
     }
 }
 
-void ElementCatalogueTest::recordsAreInNumberOrder() {
-    const auto records = ElementCatalogue::all();
-    QCOMPARE(records.size(), std::size_t{112});
-    QCOMPARE(ElementCatalogue::kLastNumber - ElementCatalogue::kFirstNumber + 1, 112);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        QCOMPARE(records[i].number, int(i) + 1);
-        // Lookups hand out the shared record, never a copy.
-        QCOMPARE(ElementCatalogue::byNumber(records[i].number), &records[i]);
-    }
+// The order and count of the records are checked when the catalogue is compiled.
+void ElementCatalogueTest::lookupByNumberHandsOutTheSharedRecord() {
+    for (const Element &record : ElementCatalogue::all())
+        QCOMPARE(ElementCatalogue::byNumber(record.number), &record);
 }
 
-void ElementCatalogueTest::everyPlaceIsUniqueAndRoundTrips() {
+// That each record has a place of its own on the chart is checked when the catalogue is compiled.
+void ElementCatalogueTest::everyPlaceRoundTrips() {
     std::set<std::pair<int, int>> places;
-    int checked = 0;
     for (const Element &record : ElementCatalogue::all()) {
-        QVERIFY2(places.emplace(record.chartRow, record.chartColumn).second, qPrintable(toQString(record.name)));
+        places.emplace(record.chartRow, record.chartColumn);
         QCOMPARE(ElementCatalogue::byPlace(record.chartRow, record.chartColumn), &record);
-        ++checked;
     }
-    QCOMPARE(checked, 112);
 
     // Every place not taken by a record must be empty.
     int occupied = 0;

@@ -181,9 +181,8 @@ bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &env
         return false;
     }
     m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, environment);
-    QStringList windows;
-    if (!QTest::qWaitFor([&] { return (windows = m_x->visibleWindowsOf(m_program->processId())).size() == 1; },
-                         kTimeoutMs)) {
+    const QStringList windows = m_x->waitForWindowsOf(m_program->processId(), 1, kTimeoutMs);
+    if (windows.size() != 1) {
         m_problem = QStringLiteral("the program shows %1 windows instead of its chart; the server said: %2")
                         .arg(windows.size())
                         .arg(m_x->diagnostics());
@@ -199,16 +198,8 @@ bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &env
 }
 
 QString EndToEndTest::waitForOtherWindow() const {
-    QString other;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            QStringList windows = m_x->visibleWindowsOf(m_program->processId());
-            windows.removeAll(m_chart);
-            other = windows.size() == 1 ? windows.first() : QString();
-            return !other.isEmpty();
-        },
-        kTimeoutMs);
-    return shown ? other : QString();
+    const QStringList others = m_x->waitForWindowsOf(m_program->processId(), 1, kTimeoutMs, {m_chart});
+    return others.size() == 1 ? others.first() : QString();
 }
 
 bool EndToEndTest::chartAloneRemains() const {
@@ -257,18 +248,10 @@ void EndToEndTest::theChartShowsAtItsPlaceUntitledAsDrawn() {
     const QImage reference =
         QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(reference.size(), kChartClientSize);
-    QImage screen;
-    QImage clientArea;
-    int differing = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            screen = m_x->screenshot();
-            clientArea = screen.copy(QRect(kChartClientOrigin, kChartClientSize)).convertToFormat(QImage::Format_RGB32);
-            differing = differingPixels(clientArea, reference);
-            return differing == 0;
-        },
-        kTimeoutMs);
-    screen.save(screenshotPath(shot));
+    const XSession::PictureWait seen = m_x->waitForPicture(kChartClientArea, reference, kTimeoutMs);
+    seen.screen.save(screenshotPath(shot));
+    const QImage &clientArea = seen.area;
+    const int differing = seen.differing;
 
     int samples = 0;
     const QStringList faults = chartStackingFaults(clientArea, samples);

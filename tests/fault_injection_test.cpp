@@ -4,17 +4,16 @@
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
+#include "modal_driver.h"
 #include "warning_recorder.h"
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QProcess>
 
+#include <QApplication>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <map>
-
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,57 +41,14 @@ const char *operationName(WindowingOperation operation) {
     return "";
 }
 
-// Presses the named buttons one after the other, each in the window on top once it is there, as a user
-// would; a click runs from the event loop, not from the timer, so that the timer goes on inside modal loops.
-class Presser {
-public:
-    Presser(WindowHost &host, QStringList presses) : m_host(host), m_presses(std::move(presses)) {
-        m_poll.setInterval(1);
-        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { poll(); });
-        m_poll.start();
-    }
-
-    int boxesAccepted = 0;
-    QString boxTitle;
-    QString boxText;
-
-private:
-    void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            ++boxesAccepted;
-            boxTitle = box->windowTitle();
-            boxText = box->text();
-            QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
-            return;
-        }
-        if (m_next >= m_presses.size() || m_host.hasEnded())
-            return;
-        const WindowInstance *chart = m_host.find(kChartWindowName);
-        QWidget *top = modal ? modal : chart && chart->isLoaded() ? chart->window() : nullptr;
-        if (!top || top == m_pressedIn)
-            return;
-        const QString &press = m_presses[m_next];
-        if (press == kTitleBarClose) {
-            ++m_next;
-            m_pressedIn = top;
-            QMetaObject::invokeMethod(top, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        if (auto *button = top->findChild<QAbstractButton *>(press)) {
-            ++m_next;
-            m_pressedIn = top;
-            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-        }
-    }
-
-    WindowHost &m_host;
-    QStringList m_presses;
-    qsizetype m_next = 0;
-    // The next press waits for another window to come on top.
-    QPointer<QWidget> m_pressedIn;
-    QTimer m_poll;
-};
+// Presses the named buttons one after the other, each in the window on top once it is there, as a user would,
+// and accepts the message boxes that come up.
+std::unique_ptr<ModalDriver> presser(const WindowHost &host, const QStringList &presses) {
+    auto driver = std::make_unique<ModalDriver>(host);
+    for (const QString &press : presses)
+        driver->then(press == kTitleBarClose ? ModalDriver::closeByTitleBar() : ModalDriver::press(press));
+    return driver;
+}
 
 struct FaultRow {
     QString name;
@@ -188,7 +144,7 @@ void FaultInjectionTest::aFailingOperationIsReportedOnceAndEndsTheProgram() {
             return std::nullopt;
         });
         host.setFailureReporter([&](const Failure &failure) { reports.push_back(failure); });
-        Presser presser(host, presses);
+        const auto driver = presser(host, presses);
         // A program that goes on after the failure is stopped here, so that the row fails instead of hanging.
         bool wentOn = false;
         QObject guard;
@@ -225,13 +181,14 @@ void FaultInjectionTest::theReportIsAMessageBoxUnderTheProgramTitle() {
             return kInjected;
         return std::nullopt;
     });
-    Presser presser(host, {QStringLiteral("ElemTin"), QStringLiteral("Command1")});
+    const auto driver = presser(host, {QStringLiteral("ElemTin"), QStringLiteral("Command1")});
     QVERIFY(host.Run() != 0);
-    QCOMPARE(presser.boxesAccepted, 1);
-    QCOMPARE(presser.boxTitle, QStringLiteral("The Vantric Table"));
-    QVERIFY2(presser.boxText.contains(QString::number(kInjected.number)) &&
-                 presser.boxText.contains(QString::fromStdString(kInjected.description)),
-             qPrintable(presser.boxText));
+    QCOMPARE(driver->boxes().size(), std::size_t{1});
+    const ModalDriver::Box &box = driver->boxes().front();
+    QCOMPARE(box.title, QStringLiteral("The Vantric Table"));
+    QVERIFY2(box.text.contains(QString::number(kInjected.number)) &&
+                 box.text.contains(QString::fromStdString(kInjected.description)),
+             qPrintable(box.text));
     QCOMPARE(host.loadedCount(), 0);
 }
 

@@ -6,9 +6,9 @@
 #include "program/run_program.h"
 #include "shell/window_host.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QTimer>
+#include "modal_driver.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <string>
@@ -50,25 +50,9 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "Error %d: %s\n", failure.number, failure.description.c_str());
         });
 
-        // Each button is pressed once the window it belongs to is on top; the press runs from the event loop so
-        // that this timer keeps going inside the modal loop it may start. The application owns the timer.
-        auto *presser = new QTimer(QCoreApplication::instance());
-        presser->setInterval(1);
-        QObject::connect(
-            presser, &QTimer::timeout,
-            [&host, presses, next = std::size_t{0}, pressedIn = static_cast<QWidget *>(nullptr)]() mutable {
-                const vantric::WindowInstance *chart = host.find("Vantric");
-                QWidget *top = QApplication::activeModalWidget();
-                if (!top && chart && chart->isLoaded())
-                    top = chart->window();
-                if (next >= presses.size() || !top || top == pressedIn)
-                    return;
-                if (auto *button = top->findChild<QAbstractButton *>(presses[next])) {
-                    ++next;
-                    pressedIn = top;
-                    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-                }
-            });
-        presser->start();
+        // Each button is pressed once the window it belongs to is on top. The application owns the driver.
+        auto *driver = new ModalDriver(host, QCoreApplication::instance());
+        for (const QString &press : presses)
+            driver->then(ModalDriver::press(press));
     });
 }

@@ -6,7 +6,8 @@
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
-#include <QAbstractButton>
+#include "modal_driver.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QStyle>
@@ -84,7 +85,7 @@ std::vector<QString> openingButtons() {
 // Opens and closes every sheet and the sample sheet, round after round, from inside the running program.
 class Rounds {
 public:
-    Rounds(WindowHost &host, int rounds) : m_host(host), m_rounds(rounds), m_buttons(openingButtons()) {}
+    Rounds(WindowHost &host, int rounds) : m_driver(host), m_rounds(rounds), m_buttons(openingButtons()) {}
 
     Census afterStartUp;
     Census afterWarmUp;
@@ -94,13 +95,11 @@ public:
 
     void start() {
         afterStartUp = takeCensus();
-        QTimer::singleShot(0, &m_context, [this] { step(); });
+        m_driver.then([this](QWidget *chart) { pressNext(chart); });
     }
 
 private:
-    TopLevelWindow *chart() const { return m_host.find(kChartWindowName)->window(); }
-
-    void step() {
+    void pressNext(QWidget *chart) {
         if (m_next == m_buttons.size()) {
             m_next = 0;
             ++m_round;
@@ -108,43 +107,38 @@ private:
                 afterWarmUp = takeCensus();
             if (m_round == kWarmUpRounds + m_rounds) {
                 atEnd = takeCensus();
-                chart()->findChild<QAbstractButton *>(QStringLiteral("Command112"))->click();
+                ModalDriver::press(QStringLiteral("Command112"))(chart);
                 return;
             }
         }
-        auto *button = chart()->findChild<QAbstractButton *>(m_buttons[m_next]);
-        // Runs inside the sheet's modal loop; the click below returns once the sheet is closed.
-        QTimer::singleShot(0, &m_context, [this] { closeSheet(); });
-        button->click();
+        const QString &button = m_buttons[m_next];
         ++m_next;
-        QTimer::singleShot(0, &m_context, [this] { step(); });
+        // The sheet is closed inside its modal loop; the press below returns once it is closed.
+        m_driver.then([this](QWidget *sheet) { closeSheet(sheet); });
+        m_driver.then([this](QWidget *next) { pressNext(next); });
+        ModalDriver::press(button)(chart);
     }
 
-    void closeSheet() {
-        QWidget *sheet = QApplication::activeModalWidget();
-        if (!sheet) {
+    void closeSheet(QWidget *sheet) {
+        // The press opened nothing: the chart is still on top.
+        if (sheet != QApplication::activeModalWidget()) {
             ++unclosed;
-            return;
-        }
-        if (!sheet->windowHandle()->isExposed()) {
-            QTimer::singleShot(0, &m_context, [this] { closeSheet(); });
             return;
         }
         sheet->repaint();
         ++openings;
         // Half the time "Back to Table", half the time the title bar's close.
         if (openings % 2 == 0)
-            sheet->findChild<QAbstractButton *>(QStringLiteral("Command1"))->click();
+            ModalDriver::press(QStringLiteral("Command1"))(sheet);
         else
-            sheet->close();
+            ModalDriver::closeByTitleBar()(sheet);
     }
 
-    WindowHost &m_host;
+    ModalDriver m_driver;
     int m_rounds;
     std::vector<QString> m_buttons;
     size_t m_next = 0;
     int m_round = 0;
-    QObject m_context;
 };
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "shell/program_application.h"
 #include "shell/window_host.h"
 
-#include <QAbstractButton>
-#include <QTimer>
-#include <QWindow>
+#include "modal_driver.h"
+
+#include <QApplication>
 
 #include <cstdlib>
 #include <string>
@@ -18,48 +18,24 @@ namespace {
 
 constexpr int kDefaultOpenings = 6;
 
-class Opener {
-public:
-    Opener(vantric::WindowHost &host, int openings) : m_host(host), m_openings(openings) {}
+// The chart's button of the n-th opening: each sheet in turn, then the sample sheet, and again.
+QString openingButton(int opening) {
+    const int count = static_cast<int>(vantric::ElementCatalogue::all().size()) + 1;
+    const int which = opening % count;
+    return which == count - 1 ? QStringLiteral("Command1")
+                              : QString::fromUtf8(std::string(vantric::elementButtonName(which + 1)).c_str());
+}
 
-    void step() {
-        QWidget *chart = m_host.find(vantric::kChartWindowName)->window();
-        if (m_done == m_openings) {
-            chart->findChild<QAbstractButton *>(QStringLiteral("Command112"))->click();
-            return;
-        }
-        const int count = static_cast<int>(vantric::ElementCatalogue::all().size()) + 1;
-        const int which = m_done % count;
-        const QString button = which == count - 1
-                                   ? QStringLiteral("Command1")
-                                   : QString::fromUtf8(std::string(vantric::elementButtonName(which + 1)).c_str());
-        QTimer::singleShot(0, &m_context, [this] { close(); });
-        chart->findChild<QAbstractButton *>(button)->click();
-        ++m_done;
-        QTimer::singleShot(0, &m_context, [this] { step(); });
-    }
-
-private:
-    void close() {
-        QWidget *sheet = QApplication::activeModalWidget();
-        if (!sheet)
-            return;
-        if (!sheet->windowHandle()->isExposed()) {
-            QTimer::singleShot(0, &m_context, [this] { close(); });
-            return;
-        }
-        sheet->repaint();
-        if (m_done % 2 == 0)
-            sheet->findChild<QAbstractButton *>(QStringLiteral("Command1"))->click();
-        else
-            sheet->close();
-    }
-
-    vantric::WindowHost &m_host;
-    int m_openings;
-    int m_done = 0;
-    QObject m_context;
-};
+// Each window is painted, then closed by "Back to Table" and by its title bar in turn.
+void closeOpened(QWidget *sheet, int opening) {
+    if (sheet != QApplication::activeModalWidget())
+        return;
+    sheet->repaint();
+    if (opening % 2 == 0)
+        ModalDriver::press(QStringLiteral("Command1"))(sheet);
+    else
+        ModalDriver::closeByTitleBar()(sheet);
+}
 
 } // namespace
 
@@ -67,7 +43,11 @@ int main(int argc, char **argv) {
     const int openings = argc > 1 ? std::atoi(argv[1]) : kDefaultOpenings;
     vantric::ProgramApplication application;
     vantric::WindowHost host(vantric::programWindows());
-    Opener opener(host, openings);
-    QTimer::singleShot(0, [&opener] { opener.step(); });
+    ModalDriver driver(host);
+    for (int opening = 0; opening < openings; ++opening) {
+        driver.then(ModalDriver::press(openingButton(opening)));
+        driver.then([opening](QWidget *sheet) { closeOpened(sheet, opening); });
+    }
+    driver.then(ModalDriver::press(QStringLiteral("Command112")));
     return host.Run();
 }

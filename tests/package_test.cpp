@@ -3,6 +3,8 @@
 // X server, to the pixel as the snapshot test keeps it, with its icon at 32 and 64 pixels.
 
 #include "shell/program_identity.h"
+
+#include "chart_geometry.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -16,8 +18,6 @@
 namespace {
 
 constexpr int kTimeoutMs = 5000;
-const QPoint kChartClientOrigin(4, 30);
-const QSize kChartClientSize(1144, 453);
 const QString kAppId = QString::fromUtf8(vantric::kDesktopFileName);
 
 struct Finished {
@@ -114,11 +114,10 @@ void PackageTest::theUnpackedProgramShowsTheChart() {
     XSession x;
     QVERIFY2(x.isRunning(), qPrintable(x.diagnostics()));
     QProcess *program = x.launch(m_unpacked.filePath(QStringLiteral("usr/bin/vantric")));
-    QStringList windows;
-    QTRY_VERIFY2_WITH_TIMEOUT((windows = x.visibleWindowsOf(program->processId())).size() == 1,
-                              qPrintable(x.diagnostics()), kTimeoutMs);
-    const QString chart = windows.first();
-    QCOMPARE(x.clientGeometry(chart), QRect(kChartClientOrigin, kChartClientSize));
+    const QStringList windows = x.waitForWindowsOf(program->processId(), 1, kTimeoutMs);
+    QVERIFY2(windows.size() == 1, qPrintable(x.diagnostics()));
+    const QString &chart = windows.first();
+    QCOMPARE(x.clientGeometry(chart), kChartClientArea);
     // The window offers its icon drawn at 32 and at 64 pixels, so a 2x screen shows a sharp one.
     const QString icons =
         x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), chart, QStringLiteral("_NET_WM_ICON")});
@@ -130,18 +129,10 @@ void PackageTest::theUnpackedProgramShowsTheChart() {
 
     const QImage reference =
         QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(reference.size(), kChartClientSize);
-    QImage clientArea;
-    int differing = 0;
-    // The window is mapped before it is painted: the screen is read until it shows the chart or the time is up.
-    (void)QTest::qWaitFor(
-        [&] {
-            clientArea =
-                x.screenshot().copy(QRect(kChartClientOrigin, kChartClientSize)).convertToFormat(QImage::Format_RGB32);
-            differing = differingPixels(clientArea, reference);
-            return differing == 0;
-        },
-        kTimeoutMs);
+    QCOMPARE(reference.size(), kChartClientArea.size());
+    const XSession::PictureWait seen = x.waitForPicture(kChartClientArea, reference, kTimeoutMs);
+    const QImage &clientArea = seen.area;
+    const int differing = seen.differing;
     const QString shown = QStringLiteral(VANTRIC_SCREENSHOT_DIR "/packaged-chart.png");
     QVERIFY(QDir().mkpath(QStringLiteral(VANTRIC_SCREENSHOT_DIR)));
     clientArea.save(shown);

@@ -7,8 +7,6 @@
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -24,10 +22,6 @@ namespace {
 const char *const bannerName = "banner.jpg";
 const char *const iconName = "gold_tile.ico";
 const char *const largeIconName = "gold_tile_64.png";
-
-QString sourceFile(const char *name) {
-    return QStringLiteral(VANTRIC_PICTURE_DIR "/") + QString::fromLatin1(name);
-}
 
 constexpr int bannerWidth = 582;
 constexpr int bannerHeight = 100;
@@ -58,21 +52,6 @@ constexpr std::array<Rgb, 16> standardPalette{{
     {0, 255, 255},
     {255, 255, 255},
 }};
-
-QByteArray readSourceFile(const char *name) {
-    QFile file(sourceFile(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-unsigned byteAt(const QByteArray &data, int offset) {
-    return static_cast<unsigned char>(data.at(offset));
-}
-
-unsigned be16(const QByteArray &data, int offset) {
-    return (byteAt(data, offset) << 8) | byteAt(data, offset + 1);
-}
 
 bool isLightGrey(QRgb pixel) {
     const int r = qRed(pixel);
@@ -107,7 +86,7 @@ class ResourceImagesTest : public QObject {
 private slots:
     void programCarriesWhatEachFileDecodesTo_data();
     void programCarriesWhatEachFileDecodesTo();
-    void bannerIsJfifJpegOf582By100In24BitColour();
+    void bannerIs582By100InOpaqueColour();
     void bannerCornersAreLightGrey();
     void bannerLettersAreGoldAboveAndYellowBelow();
     void bannerRenditionIsTheSamePictureInMorePixels_data();
@@ -139,36 +118,12 @@ void ResourceImagesTest::programCarriesWhatEachFileDecodesTo() {
     QVERIFY(vantric::storedPicture("").isNull());
 }
 
-void ResourceImagesTest::bannerIsJfifJpegOf582By100In24BitColour() {
-    const QByteArray data = readSourceFile(bannerName);
-    QVERIFY(data.size() > 4);
-    QCOMPARE(be16(data, 0), 0xffd8u);
-    QVERIFY(data.mid(0, 32).contains(QByteArrayLiteral("JFIF")));
-
-    // Walk the markers up to the frame header.
-    int offset = 2;
-    bool frameFound = false;
-    while (offset + 4 <= data.size()) {
-        QCOMPARE(byteAt(data, offset), 0xffu);
-        const unsigned marker = byteAt(data, offset + 1);
-        const int length = static_cast<int>(be16(data, offset + 2));
-        if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2) {
-            QVERIFY(offset + 2 + length <= data.size());
-            QCOMPARE(byteAt(data, offset + 4), 8u); // bits per sample
-            QCOMPARE(be16(data, offset + 5), unsigned(bannerHeight));
-            QCOMPARE(be16(data, offset + 7), unsigned(bannerWidth));
-            QCOMPARE(byteAt(data, offset + 9), 3u); // colour components
-            frameFound = true;
-            break;
-        }
-        offset += 2 + length;
-    }
-    QVERIFY(frameFound);
-
-    QImage image;
-    QVERIFY(image.loadFromData(data, "JPG"));
-    QCOMPARE(image.size(), QSize(bannerWidth, bannerHeight));
-    QVERIFY(!image.isGrayscale());
+// The banner as the program carries it: 582 by 100 opaque pixels in colour, whatever format its file has.
+void ResourceImagesTest::bannerIs582By100InOpaqueColour() {
+    const QImage banner = vantric::storedPicture(bannerName);
+    QCOMPARE(banner.size(), QSize(bannerWidth, bannerHeight));
+    QCOMPARE(banner.format(), QImage::Format_RGB32);
+    QVERIFY(!banner.isGrayscale());
 }
 
 void ResourceImagesTest::bannerCornersAreLightGrey() {

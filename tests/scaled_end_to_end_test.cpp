@@ -2,6 +2,7 @@
 #include "chart/chart_layout.h"
 #include "shell/qt_geometry.h"
 
+#include "chart_geometry.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -18,8 +19,8 @@ constexpr int kTimeoutMs = 5000;
 constexpr int kScale = 2;
 // A screen of a density that desktops scale by 2.
 const QSize kScreen(2560, 1600);
-const QPoint kChartClientOrigin = QPoint(4, 30) * kScale;
-const QSize kChartClientSize = QSize(1144, 453) * kScale;
+const QPoint kChartClientOrigin = kChartClientArea.topLeft() * kScale;
+const QSize kChartClientSize = kChartClientArea.size() * kScale;
 const QSize kTinClientSize = QSize(257, 217) * kScale;
 
 QString screenshotPath(const QString &name) {
@@ -29,19 +30,6 @@ QString screenshotPath(const QString &name) {
 QImage reference(const QString &window) {
     return QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/") + window + QStringLiteral("@2x.png"))
         .convertToFormat(QImage::Format_RGB32);
-}
-
-// Reads the screen until the area shows the picture, or the time is up: a window is mapped before it is painted.
-int differenceFromPicture(const XSession &x, const QRect &area, const QImage &picture, QImage &screen) {
-    int differing = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            screen = x.screenshot();
-            differing = differingPixels(screen.copy(area).convertToFormat(QImage::Format_RGB32), picture);
-            return differing == 0;
-        },
-        kTimeoutMs);
-    return differing;
 }
 
 } // namespace
@@ -65,20 +53,18 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
     XSession x(XSession::WindowManager::None, kScreen);
     QVERIFY2(x.isRunning(), qPrintable(x.diagnostics()));
     QProcess *program = x.launch(QStringLiteral(VANTRIC_PROGRAM), {}, {QStringLiteral("QT_SCALE_FACTOR=2")});
-    QStringList windows;
-    QVERIFY2(
-        QTest::qWaitFor([&] { return (windows = x.visibleWindowsOf(program->processId())).size() == 1; }, kTimeoutMs),
-        qPrintable(x.diagnostics()));
-    const QString chart = windows.first();
+    const QStringList windows = x.waitForWindowsOf(program->processId(), 1, kTimeoutMs);
+    QVERIFY2(windows.size() == 1, qPrintable(x.diagnostics()));
+    const QString &chart = windows.first();
     QCOMPARE(x.clientGeometry(chart), QRect(kChartClientOrigin, kChartClientSize));
 
     // The pointer starts in the middle of the screen, over an element button that it would light up.
     x.run(QStringLiteral("xdotool"),
           {QStringLiteral("mousemove"), QString::number(kScreen.width() - 1), QString::number(kScreen.height() - 1)});
-    QImage screen;
-    const int chartDiffering = differenceFromPicture(x, QRect(kChartClientOrigin, kChartClientSize),
-                                                     reference(QStringLiteral("Vantric")), screen);
-    QVERIFY(screen.save(screenshotPath(QStringLiteral("chart-2x"))));
+    const XSession::PictureWait chartSeen =
+        x.waitForPicture(QRect(kChartClientOrigin, kChartClientSize), reference(QStringLiteral("Vantric")), kTimeoutMs);
+    QVERIFY(chartSeen.screen.save(screenshotPath(QStringLiteral("chart-2x"))));
+    const int chartDiffering = chartSeen.differing;
     QVERIFY2(chartDiffering == 0, qPrintable(QStringLiteral("%1 pixels of the chart differ from its 2x picture; see %2")
                                                  .arg(chartDiffering)
                                                  .arg(screenshotPath(QStringLiteral("chart-2x")))));
@@ -88,16 +74,9 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
     const QPoint tinButton =
         kChartClientOrigin + toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn)).center() * kScale;
     x.click(tinButton);
-    QString sheet;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     QStringList shown = x.visibleWindowsOf(program->processId());
-                     shown.removeAll(chart);
-                     sheet = shown.size() == 1 ? shown.first() : QString();
-                     return !sheet.isEmpty();
-                 },
-                 kTimeoutMs),
-             "Tin's sheet did not open");
+    const QStringList sheets = x.waitForWindowsOf(program->processId(), 1, kTimeoutMs, {chart});
+    QVERIFY2(sheets.size() == 1, "Tin's sheet did not open");
+    const QString &sheet = sheets.first();
     QCOMPARE(x.title(sheet), QStringLiteral("Tin - Sn"));
     // Centred: Qt places windows at whole logical pixels, so the odd margins of the screen leave a device pixel over.
     const QRect client = x.clientGeometry(sheet);
@@ -111,8 +90,9 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
                             .arg(centred.x())
                             .arg(centred.y())));
     QTRY_COMPARE_WITH_TIMEOUT(x.focusedWindow(), sheet, kTimeoutMs);
-    const int tinDiffering = differenceFromPicture(x, client, reference(QStringLiteral("Tin")), screen);
-    QVERIFY(screen.save(screenshotPath(QStringLiteral("tin-2x"))));
+    const XSession::PictureWait tinSeen = x.waitForPicture(client, reference(QStringLiteral("Tin")), kTimeoutMs);
+    QVERIFY(tinSeen.screen.save(screenshotPath(QStringLiteral("tin-2x"))));
+    const int tinDiffering = tinSeen.differing;
     QVERIFY2(tinDiffering == 0, qPrintable(QStringLiteral("%1 pixels of Tin's sheet differ from its 2x picture; see %2")
                                                .arg(tinDiffering)
                                                .arg(screenshotPath(QStringLiteral("tin-2x")))));

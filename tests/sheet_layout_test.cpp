@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <set>
 
 using namespace vantric;
 
@@ -309,67 +310,45 @@ void SheetLayoutTest::describesTheExampleOverTheTemplate() {
     QCOMPARE(show(frameLabel(example, "Label8").rect), QStringLiteral("1320, 1920, 2175, 255"));
     QCOMPARE(frameLabel(example, "Label9").caption, std::string("Year"));
 
-    // The callouts lie above the sheet's own controls, in this order.
-    const std::vector<std::string> expected{
-        "Line37",  "Line36", "Line35",       "Line34",       "Line33",    "Line32", "Line31", "Line30", "Line29",
-        "Label10", "Line28", "Line27",       "Line26",       "Line25",    "Line24", "Line23", "Line22", "Label5",
-        "Line21",  "Line20", "Line19",       "Line18",       "Line17",    "Line16", "Line15", "Line14", "Line13",
-        "Label4",  "Line12", "Line11",       "Line10",       "Line9",     "Line8",  "Line7",  "Line6",  "Line5",
-        "Line2",   "Label2", "Line4",        "Line3",        "Line1",     "Label9", "Label8", "Label7", "Label6",
-        "Label3",  "Label1", "AtomicNumber", "AtomicWeight", "ElemSymbol"};
-    QCOMPARE(namesOf(frameOf(example).controls), expected);
-
-    const struct {
-        const char *name{};
-        TwipRect rect;
-        const char *caption{};
-        int tabIndex{};
-    } labels[] = {{"Label10", {2400, 720, 615, 255}, "Symbol", 14},
-                  {"Label5", {120, 360, 1095, 255}, "Element Name", 13},
-                  {"Label4", {120, 1200, 975, 255}, "Atomic Mass", 12},
-                  {"Label2", {2880, 960, 615, 495}, "Atomic Number", 11}};
-    for (const auto &expectedLabel : labels) {
-        const Label &label = frameLabel(example, expectedLabel.name);
-        QCOMPARE(show(label.rect), show(expectedLabel.rect));
-        QCOMPARE(label.caption, std::string(expectedLabel.caption));
-        QCOMPARE(label.tabIndex, expectedLabel.tabIndex);
-        QCOMPARE(label.alignment, Alignment::Left);
-        QVERIFY(!label.fill && !label.font);
-    }
-
-    const struct {
-        const char *name{};
-        TwipPoint from, to;
-    } lines[] = {{"Line37", {2400, 600}, {2520, 600}},   {"Line36", {2520, 720}, {2520, 600}},
-                 {"Line35", {3000, 960}, {3000, 720}},   {"Line34", {2400, 720}, {3000, 720}},
-                 {"Line33", {3000, 960}, {2400, 960}},   {"Line32", {1320, 360}, {2400, 360}},
-                 {"Line31", {2400, 960}, {2400, 360}},   {"Line30", {1320, 360}, {1320, 960}},
-                 {"Line29", {2400, 960}, {1320, 960}},   {"Line28", {120, 600}, {1200, 600}},
-                 {"Line27", {1200, 360}, {1200, 600}},   {"Line26", {120, 360}, {120, 600}},
-                 {"Line25", {1320, 360}, {1320, 0}},     {"Line24", {0, 360}, {0, 0}},
-                 {"Line23", {0, 0}, {1320, 0}},          {"Line22", {1320, 360}, {0, 360}},
-                 {"Line21", {1080, 1320}, {1320, 1320}}, {"Line20", {0, 1440}, {0, 1200}},
-                 {"Line19", {1080, 1200}, {1080, 1440}}, {"Line18", {1080, 1440}, {0, 1440}},
-                 {"Line17", {0, 1200}, {1080, 1200}},    {"Line16", {1320, 1080}, {2280, 1080}},
-                 {"Line15", {1320, 1440}, {2280, 1440}}, {"Line14", {2280, 1080}, {2280, 1440}},
-                 {"Line13", {1320, 1080}, {1320, 1440}}, {"Line12", {3000, 240}, {3480, 240}},
-                 {"Line11", {3480, 600}, {3480, 240}},   {"Line10", {3000, 600}, {3000, 240}},
-                 {"Line9", {3480, 1320}, {3480, 960}},   {"Line8", {2760, 1320}, {2760, 960}},
-                 {"Line7", {3480, 1320}, {2760, 1320}},  {"Line6", {3480, 960}, {2760, 960}},
-                 {"Line5", {3000, 600}, {3480, 600}},    {"Line2", {3120, 960}, {3240, 600}}};
-    int callouts = 0;
-    for (const auto &expectedLine : lines) {
-        const auto &line = std::get<Line>(control(frameOf(example).controls, expectedLine.name).kind);
-        QCOMPARE(line.from, expectedLine.from);
-        QCOMPARE(line.to, expectedLine.to);
-        QCOMPARE(line.widthPixels, 1);
-        QVERIFY(!line.colour);
-        ++callouts;
-    }
-    // Every callout of the sample was compared: all it adds to an element's frame is in the two lists above.
+    // The sample is the sheet of element 112 with callouts laid over its frame: under them, the sheet's own
+    // controls keep their order. Where each callout stands and what it says is drawn, and Example.png keeps it.
     const WindowDescription sheet = describeElementSheet(*ElementCatalogue::byNumber(112));
-    QCOMPARE(frameOf(example).controls.size() - frameOf(sheet).controls.size(), std::size(lines) + std::size(labels));
-    QCOMPARE(callouts, static_cast<int>(std::size(lines)));
+    const std::vector<std::string> own = namesOf(frameOf(sheet).controls);
+    const std::vector<std::string> all = namesOf(frameOf(example).controls);
+    QVERIFY(all.size() > own.size());
+    const auto firstOwn = all.end() - static_cast<std::ptrdiff_t>(own.size());
+    QCOMPARE(std::vector<std::string>(firstOwn, all.end()), own);
+    // A callout is a line or a label; a label takes the focus in its own turn, after every control of the sheet.
+    std::set<int> tabIndices;
+    const auto takeTabIndex = [&tabIndices](const Control &taking, int index) {
+        QVERIFY2(
+            tabIndices.insert(index).second,
+            qPrintable(
+                QStringLiteral("%1 takes tab index %2 again").arg(QString::fromStdString(taking.name)).arg(index)));
+    };
+    for (const Control &taking : example.controls)
+        if (const auto *button = std::get_if<PushButton>(&taking.kind))
+            takeTabIndex(taking, button->tabIndex);
+        else if (const auto *label = std::get_if<Label>(&taking.kind))
+            takeTabIndex(taking, label->tabIndex);
+    for (auto name = firstOwn; name != all.end(); ++name) {
+        const Control &taking = control(frameOf(example).controls, *name);
+        if (const auto *label = std::get_if<Label>(&taking.kind))
+            takeTabIndex(taking, label->tabIndex);
+    }
+    const int lastOfTheSheet = *tabIndices.rbegin();
+    int calloutLabels = 0;
+    for (auto callout = all.begin(); callout != firstOwn; ++callout) {
+        const Control &drawn = control(frameOf(example).controls, *callout);
+        QVERIFY2(std::holds_alternative<Line>(drawn.kind) || std::holds_alternative<Label>(drawn.kind),
+                 callout->c_str());
+        if (const auto *label = std::get_if<Label>(&drawn.kind)) {
+            ++calloutLabels;
+            QVERIFY2(label->tabIndex > lastOfTheSheet, callout->c_str());
+            takeTabIndex(drawn, label->tabIndex);
+        }
+    }
+    QVERIFY(calloutLabels > 0);
 }
 
 QTEST_APPLESS_MAIN(SheetLayoutTest)

@@ -1,3 +1,4 @@
+#include "chart_geometry.h"
 #include "wayland_session.h"
 
 #include <QFileInfo>
@@ -64,11 +65,13 @@ void WaylandSessionTest::theChartComesUpOnXWaylandUntitledAskingForItsPlace() {
 
     // weston's window manager puts X11 windows where it likes; what the program asks for is in the hints.
     const QString hints = windowProperty(session, chart, QStringLiteral("WM_NORMAL_HINTS"));
-    QVERIFY2(hints.contains(QRegularExpression(QStringLiteral("user specified location: 4, 30\\n"))),
-             qPrintable(hints));
+    const QString location =
+        QStringLiteral("user specified location: %1, %2\n").arg(kChartClientArea.x()).arg(kChartClientArea.y());
+    QVERIFY2(hints.contains(location), qPrintable(hints));
     QVERIFY2(hints.contains(QRegularExpression(QStringLiteral("window gravity: Static\\n"))), qPrintable(hints));
-    QVERIFY2(hints.contains(QRegularExpression(QStringLiteral("user specified size: 1144 by 453\\n"))),
-             qPrintable(hints));
+    const QString size =
+        QStringLiteral("user specified size: %1 by %2\n").arg(kChartClientArea.width()).arg(kChartClientArea.height());
+    QVERIFY2(hints.contains(size), qPrintable(hints));
     QCOMPARE(program->state(), QProcess::Running);
 }
 

@@ -1,4 +1,5 @@
 #include "chart_geometry.h"
+#include "modal_driver.h"
 #include "program/program_windows.h"
 #include "shell/program_application.h"
 #include "shell/top_level_window.h"
@@ -7,7 +8,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -60,23 +60,16 @@ QWidget *modalWindow() {
 }
 
 // Runs `inside` once the modal window that `open` leads to is up, closes it if still open, and returns whether
-// it ran. An access key presses its button a moment later, as a click that can be seen, hence the polling.
+// it ran. An access key presses its button a moment later, as a click that can be seen.
 bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside) {
     bool ran = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *window = modalWindow();
-        if (!window || ran)
-            return;
-        poll.stop();
+    ModalDriver driver;
+    driver.then([&](QWidget *window) {
         ran = true;
-        if (QTest::qWaitForWindowExposed(window))
-            inside(window);
+        inside(window);
         if (modalWindow() == window)
             window->close();
     });
-    poll.start();
     open();
     return QTest::qWaitFor([&] { return ran; }, 5000);
 }
@@ -444,13 +437,10 @@ void WindowHostTest::aPlatformFailureIsReportedOnceAndEndsTheProgram() {
             return Failure{7, "Out of memory"};
         return std::nullopt;
     });
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] {
-            if (QWidget *sheet = modalWindow())
-                sheet->findChild<QPushButton *>("Command1")->click();
-        });
-        program.chartButton(press.toLatin1().constData())->click();
-    });
+    // "Back to Table" in whatever opens; no base window, so the driver acts in modal windows alone.
+    ModalDriver driver;
+    driver.then(ModalDriver::press(QStringLiteral("Command1")));
+    QTimer::singleShot(0, [&] { program.chartButton(press.toLatin1().constData())->click(); });
     QCOMPARE(program.host.Run(), 1);
     QCOMPARE(program.reports.size(), std::size_t{1});
     QCOMPARE(program.reports[0], (Failure{7, "Out of memory"}));
@@ -479,25 +469,15 @@ void WindowHostTest::theReportIsAMessageBoxUnderTheProgramTitle() {
             return Failure{480, "The window could not be drawn"};
         return std::nullopt;
     });
-    int boxes = 0;
-    QString title;
-    QString text;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] {
-            if (auto *report = qobject_cast<QMessageBox *>(modalWindow())) {
-                ++boxes;
-                title = report->windowTitle();
-                text = report->text();
-                report->accept();
-            }
-        });
-        host.find("Vantric")->window()->findChild<QPushButton *>("ElemTin")->click();
-    });
+    const ModalDriver driver; // reads and accepts the report
+    QTimer::singleShot(0, [&] { host.find("Vantric")->window()->findChild<QPushButton *>("ElemTin")->click(); });
     QCOMPARE(host.Run(), 1);
-    QCOMPARE(boxes, 1);
-    QCOMPARE(title, QStringLiteral("The Vantric Table"));
-    QVERIFY2(text.contains(QStringLiteral("480")) && text.contains(QStringLiteral("The window could not be drawn")),
-             qPrintable(text));
+    QCOMPARE(driver.boxes().size(), std::size_t{1});
+    const ModalDriver::Box &report = driver.boxes().front();
+    QCOMPARE(report.title, QStringLiteral("The Vantric Table"));
+    QVERIFY2(report.text.contains(QStringLiteral("480")) &&
+                 report.text.contains(QStringLiteral("The window could not be drawn")),
+             qPrintable(report.text));
 }
 
 QTEST_MAIN(WindowHostTest)

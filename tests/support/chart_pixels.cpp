@@ -115,3 +115,13 @@ QStringList backdropStackingFaults(const QImage &clientArea, int &samplesChecked
     check.colourAt("the actinide band under the series buttons", {400, 410}, kActinide);
     return check.faults;
 }
+
+int differingPixels(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}

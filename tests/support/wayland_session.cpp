@@ -1,5 +1,6 @@
 #include "wayland_session.h"
 
+#include "end_process.h"
 #include "window_manager_probe.h"
 
 #include <QFile>
@@ -10,16 +11,6 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 const QString kSocket = QStringLiteral("vantric-test");
-
-void endProcess(QProcess &process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(kTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kTimeoutMs);
-    }
-}
 
 } // namespace
 
@@ -59,9 +50,9 @@ WaylandSession::WaylandSession() : m_weston(std::make_unique<QProcess>()) {
 
 WaylandSession::~WaylandSession() {
     for (auto &program : m_programs)
-        endProcess(*program);
+        endProcess(*program, kTimeoutMs);
     // weston ends its X server and its own helpers as it goes.
-    endProcess(*m_weston);
+    endProcess(*m_weston, kTimeoutMs);
 }
 
 QString WaylandSession::diagnostics() const {

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QStringList>
 
+// How many pixels of two pictures differ; all of them when their sizes do.
+int differingPixels(const QImage &a, const QImage &b);
+
 // Pixels of the chart's client area that show how its decoration is stacked, as a person would check them
 // by eye. Each function returns what it found wrong (empty when all is well) and counts what it looked at.
 

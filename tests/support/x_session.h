@@ -40,6 +40,9 @@ public:
 
     // Visible top-level windows of a process, as X window ids.
     QStringList visibleWindowsOf(qint64 pid) const;
+    // Waits until the process shows `count` visible windows besides those in `besides`, and returns those it
+    // last saw besides them: `count` of them unless the time ran out.
+    QStringList waitForWindowsOf(qint64 pid, qsizetype count, int timeoutMs, const QStringList &besides = {}) const;
     // A visible window whose title is exactly `title`, if there is one.
     std::optional<QString> visibleWindowTitled(const QString &title) const;
     QRect clientGeometry(const QString &window) const;
@@ -60,6 +63,15 @@ public:
     void closeWindow(const QString &window) const;
 
     QImage screenshot() const;
+    // What the screen showed when it last read it.
+    struct PictureWait {
+        QImage screen;
+        QImage area;       // the area asked for, as 32-bit RGB
+        int differing = 0; // pixels of the area that differ from the picture; 0 once it matched
+    };
+    // Reads the screen until `area` of it shows `picture` (32-bit RGB), or the time is up: a window is mapped
+    // before it is painted.
+    PictureWait waitForPicture(const QRect &area, const QImage &picture, int timeoutMs) const;
     bool saveScreenshot(const QString &path) const;
 
     QString run(const QString &tool, const QStringList &arguments) const;
@@ -75,6 +87,3 @@ private:
     QSize m_screenSize;
     bool m_managerReady = true;
 };
-
-// How many pixels of two pictures differ; all of them when their sizes do.
-int differingPixels(const QImage &a, const QImage &b);

@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "chart_pixels.h"
+#include "end_process.h"
 #include "window_manager_probe.h"
 
 #include <QCoreApplication>
@@ -18,16 +20,6 @@ QProcessEnvironment displayEnvironment(const QString &display) {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return environment;
-}
-
-void endProcess(QProcess &process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(kToolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kToolTimeoutMs);
-    }
 }
 
 // xprop writes window ids in hexadecimal, xdotool in decimal: the tests use xdotool's form.
@@ -78,8 +70,8 @@ XSession::~XSession() {
             program->waitForFinished(kToolTimeoutMs);
         }
     if (m_windowManager)
-        endProcess(*m_windowManager);
-    endProcess(*m_server);
+        endProcess(*m_windowManager, kToolTimeoutMs);
+    endProcess(*m_server, kToolTimeoutMs);
 }
 
 void XSession::startWindowManager(const QString &program, const QStringList &arguments) {
@@ -134,6 +126,19 @@ QStringList XSession::visibleWindowsOf(qint64 pid) const {
     return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                            QStringLiteral("--pid"), QString::number(pid)})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList XSession::waitForWindowsOf(qint64 pid, qsizetype count, int timeoutMs, const QStringList &besides) const {
+    QStringList windows;
+    (void)QTest::qWaitFor(
+        [&] {
+            windows = visibleWindowsOf(pid);
+            for (const QString &window : besides)
+                windows.removeAll(window);
+            return windows.size() == count;
+        },
+        timeoutMs);
+    return windows;
 }
 
 std::optional<QString> XSession::visibleWindowTitled(const QString &title) const {
@@ -229,17 +234,20 @@ QImage XSession::screenshot() const {
     return QImage(path);
 }
 
+XSession::PictureWait XSession::waitForPicture(const QRect &area, const QImage &picture, int timeoutMs) const {
+    PictureWait seen;
+    (void)QTest::qWaitFor(
+        [&] {
+            seen.screen = screenshot();
+            seen.area = seen.screen.copy(area).convertToFormat(QImage::Format_RGB32);
+            seen.differing = differingPixels(seen.area, picture);
+            return seen.differing == 0;
+        },
+        timeoutMs);
+    return seen;
+}
+
 bool XSession::saveScreenshot(const QString &path) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return screenshot().save(path);
-}
-
-int differingPixels(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
 }
