@@ -5,6 +5,7 @@
 #include "accessibility_bus.h"
 #include "x_session.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -95,10 +96,12 @@ QStringList AccessibilityEndToEndTest::press(const QStringList &buttons) const {
 }
 
 QStringList AccessibilityEndToEndTest::windowsRead() const {
+    // What each window says of itself besides its role, name and state is another test's business.
+    const QRegularExpression description(QStringLiteral(" description \"[^\"]*\""));
     QStringList windows;
     for (const QString &line : read().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (!line.startsWith(QLatin1Char(' ')))
-            windows << line;
+            windows << QString(line).remove(description);
     return windows;
 }
 
