@@ -157,18 +157,6 @@ public:
     QPoint imagePosition() const override { return rect().topLeft(); }
 };
 
-// A caption as it reads: "&" marks the access key, and "&&" stands for an "&".
-QString withoutAccessMark(const QString &caption) {
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
-            break;
-        text += caption.at(i);
-    }
-    return text;
-}
-
 // A push button as a reader knows it: its caption without the "&", its access key, and the actions "Press" and
 // "SetFocus". Under a modal window it offers no action and refuses one asked for all the same: another process
 // can ask at any moment, but the window takes no input then.
@@ -178,7 +166,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return withoutAccessMark(button()->text());
+            return shownCaption(button()->text()).text;
         if (t == QAccessible::Accelerator)
             return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(t);

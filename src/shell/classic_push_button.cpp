@@ -38,6 +38,19 @@ qreal oneLineHeight(const QFont &font) {
 
 } // namespace
 
+ShownCaption shownCaption(const QString &caption) {
+    ShownCaption shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+            if (shown.accessKey < 0 && caption.at(i) != QLatin1Char('&'))
+                shown.accessKey = shown.text.size();
+        }
+        shown.text += caption.at(i);
+    }
+    return shown;
+}
+
 void ClassicPushButton::setArrowTargets(const ArrowTargets &targets) {
     m_arrowTargets = {QString::fromStdString(targets.left), QString::fromStdString(targets.right),
                       QString::fromStdString(targets.up), QString::fromStdString(targets.down)};
@@ -113,16 +126,7 @@ void ClassicPushButton::paintEvent(QPaintEvent *) {
 // The face's own underline sits half a pixel off its rows; this one fills the two rows below the one under the
 // baseline, across the key's advance, as the face draws it at 1x.
 void ClassicPushButton::underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const {
-    QString shown;
-    qsizetype key = -1;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
-            ++i;
-            if (key < 0 && caption.at(i) != QLatin1Char('&'))
-                key = shown.size();
-        }
-        shown += caption.at(i);
-    }
+    const auto [shown, key] = shownCaption(caption);
     if (key < 0)
         return;
     const QFontMetrics metrics(font());

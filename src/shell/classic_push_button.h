@@ -10,6 +10,13 @@
 
 namespace vantric {
 
+// A caption as it shows: "&" marks the access key and is not drawn, "&&" stands for one "&".
+struct ShownCaption {
+    QString text;
+    qsizetype accessKey = -1; // where in `text` the underlined key stands; -1 for none
+};
+ShownCaption shownCaption(const QString &caption);
+
 // A push button that Enter presses as well as Space, wherever it stands, and that the arrow keys may leave for
 // the controls its window names instead of moving along the tab order.
 class ClassicPushButton : public QPushButton {
