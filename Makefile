@@ -100,8 +100,9 @@ references: build
 # RUNS=N starts each program N times after a warm-up; OPENINGS=N sheet openings for the growth figure.
 RUNS ?= 9
 OPENINGS ?= 1000
-# The Python the build found, which has the Debian packages' modules (the benchmark's chart needs matplotlib).
-BENCH_PYTHON = $(or $(shell sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null),python3)
+# The Python the build found, which has the Debian packages' modules (the benchmark's chart needs matplotlib). Read
+# when the recipe runs, after the build is configured: on a fresh clone there is no cache before.
+BENCH_PYTHON = "$$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' $(BUILD)/CMakeCache.txt)"
 .PHONY: bench
 bench: deps
 	@scripts/install-deps bench

@@ -2,7 +2,7 @@
 // element in order of atomic number: where the benchmark clicks.
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_layout.h"
-#include "shell/window_description.h"
+#include "description/window_description.h"
 
 #include <cstdio>
 

@@ -4,6 +4,7 @@
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
 #include "shell/line_control.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
@@ -149,6 +150,7 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setUpProgram(); }
     void rolesAndNames_data();
     void rolesAndNames();
     void everyControlIsNamed_data();

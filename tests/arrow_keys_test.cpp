@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
@@ -175,6 +176,7 @@ class ArrowKeysTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setUpProgram(); }
     void init();
     void worked_data();
     void worked();

@@ -1,8 +1,8 @@
 #include "chart/chart_decoration.h"
 #include "chart/chart_window.h"
+#include "platform/stored_pictures.h"
 #include "sheets/example_sheet.h"
-#include "shell/program_application.h"
-#include "shell/stored_pictures.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
@@ -42,7 +42,7 @@ class DecorationRenderTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLook(); }
+    void initTestCase() { setUpProgram(); }
     void chartShowsItsDecorationStacked();
     void backdropIsStackedAmongItself();
     void bannerShowsAtItsOwnSizeCutAtTheBox();

@@ -2,10 +2,10 @@
 // characters the program's texts are written in, and no face is merged in for a missing character, so a
 // character outside the cut would be drawn as an empty box.
 
+#include "platform/carried_faces.h"
+#include "platform/platform_fonts.h"
 #include "program/program_windows.h"
-#include "shell/carried_faces.h"
-#include "shell/platform_fonts.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
@@ -82,7 +82,7 @@ class DrawnCharactersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLook(); }
+    void initTestCase() { setUpProgram(); }
     void everyTextIsInItsFace_data();
     void everyTextIsInItsFace();
     void findsCharactersOutsideTheCut_data();

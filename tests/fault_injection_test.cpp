@@ -1,6 +1,7 @@
 #include "chart/chart_window.h"
+#include "description/window_names.h"
 #include "program/program_windows.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
@@ -112,7 +113,7 @@ private slots:
 };
 
 void FaultInjectionTest::initTestCase() {
-    installProgramLook();
+    setUpProgram();
     startRecordingWarnings();
 }
 

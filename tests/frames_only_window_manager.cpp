@@ -6,7 +6,7 @@
 // Usage: frames_only_window_manager [LEFT RIGHT TOP BOTTOM]   (the frame it claims; 0 0 41 0 by default)
 // It runs on $DISPLAY until it is ended.
 
-#include "shell/x11_atom.h"
+#include "platform/x11_atom.h"
 
 #include <xcb/xcb.h>
 

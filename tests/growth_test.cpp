@@ -2,7 +2,7 @@
 #include "chart/chart_window.h"
 #include "program/program_windows.h"
 #include "sheets/example_sheet.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
@@ -147,7 +147,7 @@ class GrowthTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLook(); }
+    void initTestCase() { setUpProgram(); }
 
     void openingAndClosingEveryWindowLeavesNothingBehind();
 };

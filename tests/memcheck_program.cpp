@@ -3,8 +3,9 @@
 // in turn).
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "platform/program_application.h"
 #include "program/program_windows.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/window_host.h"
 
 #include "modal_driver.h"
@@ -42,6 +43,7 @@ void closeOpened(QWidget *sheet, int opening) {
 int main(int argc, char **argv) {
     const int openings = argc > 1 ? std::atoi(argv[1]) : kDefaultOpenings;
     vantric::ProgramApplication application;
+    vantric::setUpProgram();
     vantric::WindowHost host(vantric::programWindows());
     ModalDriver driver(host);
     for (int opening = 0; opening < openings; ++opening) {

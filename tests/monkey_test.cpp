@@ -1,12 +1,13 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "description/window_names.h"
 #include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 #include "shell/window_host.h"
@@ -781,7 +782,7 @@ private slots:
 };
 
 void MonkeyTest::initTestCase() {
-    installProgramLook();
+    setUpProgram();
     startRecordingWarnings();
 }
 

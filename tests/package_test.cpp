@@ -2,7 +2,7 @@
 // holds the program's files and nothing else, and the program unpacked from it shows the chart in a private
 // X server, to the pixel as the snapshot test keeps it, with its icon at 32 and 64 pixels.
 
-#include "shell/program_identity.h"
+#include "description/program_identity.h"
 
 #include "chart_geometry.h"
 #include "x_session.h"

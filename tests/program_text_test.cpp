@@ -4,7 +4,7 @@
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/caption_layout.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 
@@ -66,7 +66,7 @@ class ProgramTextTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLook(); }
+    void initTestCase() { setUpProgram(); }
     void theDefaultFontIsTheBitmapStrike();
     void chartHeadersStandWhereTheyWereWritten_data();
     void chartHeadersStandWhereTheyWereWritten();

@@ -3,7 +3,7 @@
 // in src/resources decodes to.
 
 #include "chart/chart_window.h"
-#include "shell/stored_pictures.h"
+#include "platform/stored_pictures.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
 

@@ -14,11 +14,12 @@
 
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "description/window_names.h"
+#include "platform/platform_fonts.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/line_control.h"
-#include "shell/platform_fonts.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "window_snapshot.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ bool useFace(const QString &face) {
 
 int probe(int argc, char **argv) {
     QApplication application(argc, argv);
-    installProgramLook();
+    setUpProgram();
     const QStringList arguments = QCoreApplication::arguments();
     const QString &directory = arguments.at(2);
     const QString face = arguments.size() > 4 ? arguments.at(4) : QStringLiteral("outline");

@@ -2,9 +2,10 @@
 
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "description/window_names.h"
 #include "program/program_windows.h"
 #include "sheets/example_sheet.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/qt_geometry.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ private slots:
 };
 
 void SnapshotTest::initTestCase() {
-    installProgramLook();
+    setUpProgram();
     QVERIFY2(qFuzzyCompare(screenScale(), 1.0) || atDoubleScale(),
              qPrintable(QStringLiteral("pictures are kept at 1x and 2x, not at %1x").arg(screenScale())));
 }

@@ -1,7 +1,7 @@
 #include "chart_geometry.h"
 #include "modal_driver.h"
 #include "program/program_windows.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
@@ -84,7 +84,7 @@ class WindowHostTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLook(); }
+    void initTestCase() { setUpProgram(); }
     void cleanup() { flushDeletions(); }
 
     void onlyTheChartExistsAfterStartUp();

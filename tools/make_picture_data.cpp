@@ -1,7 +1,7 @@
 // make_picture_data OUT.cpp PICTURE...
 //
 // Decodes each picture file and writes its pixels into a C++ source file, as the table behind
-// storedPictures() (src/shell/stored_pictures.h). The program then carries its pictures ready to draw: it
+// storedPictures() (src/platform/stored_pictures.h). The program then carries its pictures ready to draw: it
 // loads no image decoder and no image-format plugin, and a picture's pixels are read where the program is
 // mapped. A picture is named by its file name (banner.jpg, banner@2x.jpg); opaque pictures are kept as
 // QImage::Format_RGB32, others as QImage::Format_ARGB32_Premultiplied, the forms the painter draws without
@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
     }
     const std::string source =
         "// Written by make_picture_data when the program was built: the pictures it carries, "
-        "decoded.\n#include \"shell/stored_pictures.h\"\n\nnamespace vantric {\nnamespace {\n\n" +
+        "decoded.\n#include \"platform/stored_pictures.h\"\n\nnamespace vantric {\nnamespace {\n\n" +
         pixels + "\nconstexpr StoredPicture kPictures[] = {\n" + table +
         "};\n\n} // namespace\n\nstd::span<const StoredPicture> storedPictures() {\n"
         "    return kPictures;\n}\n\n} // namespace vantric\n";

@@ -1,7 +1,7 @@
 #include "window_snapshot.h"
 
 #include "program/program_windows.h"
-#include "shell/program_application.h"
+#include "shell/program_setup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +42,7 @@ int main(int argc, char *argv[]) {
         argc -= 2;
     }
     QApplication application(argc, argv);
-    vantric::installProgramLook();
+    vantric::setUpProgram();
 
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {

@@ -4,8 +4,8 @@
 #include "chart/chart_decoration.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_navigation.h"
-#include "sheets/example_sheet.h"
-#include "shell/program_identity.h"
+#include "description/program_identity.h"
+#include "description/window_names.h"
 
 #include <array>
 #include <string>
@@ -132,8 +132,7 @@ WindowDescription describeChartWindow() {
     for (const std::size_t place : kStackingPlaces) {
         const ElementButton &button = kElementButtons[place];
         const Element &element = *ElementCatalogue::byNumber(button.number);
-        window.bindings.push_back(
-            clickBinding(std::string(button.name), OpenWindow{std::string(ElementCatalogue::bareName(element))}));
+        window.bindings.push_back(clickBinding(std::string(button.name), OpenWindow{sheetWindowName(element)}));
     }
     return window;
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "shell/window_description.h"
+#include "description/window_description.h"
 
 #include <string_view>
 
 namespace vantric {
-
-inline constexpr char kChartWindowName[] = "Vantric";
 
 // The main window: one button per element placed by ChartLayout, the two commands, and the decoration.
 WindowDescription describeChartWindow();

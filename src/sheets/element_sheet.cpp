@@ -1,6 +1,7 @@
 #include "sheets/element_sheet.h"
 
 #include "catalogue/element_catalogue.h"
+#include "description/window_names.h"
 #include "sheets/sheet_layout.h"
 
 namespace vantric {
@@ -47,7 +48,7 @@ Control rule(std::string name, TwipPoint from, TwipPoint to) {
 } // namespace
 
 SheetContent sheetContentOf(const Element &element) {
-    return {std::string(ElementCatalogue::bareName(element)),
+    return {sheetWindowName(element),
             ElementCatalogue::sheetTitle(element),
             std::string(element.name),
             std::string(element.symbol),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/element.h"
-#include "shell/window_description.h"
+#include "description/window_description.h"
 
 #include <string>
 #include <vector>

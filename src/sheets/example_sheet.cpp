@@ -1,6 +1,7 @@
 #include "sheets/example_sheet.h"
 
 #include "catalogue/element_category.h"
+#include "description/window_names.h"
 #include "sheets/element_sheet.h"
 
 namespace vantric {

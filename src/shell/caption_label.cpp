@@ -1,7 +1,7 @@
 #include "shell/caption_label.h"
 
+#include "platform/platform_fonts.h"
 #include "shell/caption_layout.h"
-#include "shell/platform_fonts.h"
 #include "shell/qt_geometry.h"
 
 #include <QPainter>

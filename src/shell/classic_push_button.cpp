@@ -1,6 +1,6 @@
 #include "shell/classic_push_button.h"
 
-#include "shell/platform_fonts.h"
+#include "platform/platform_fonts.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

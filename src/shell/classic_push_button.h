@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/window_description.h"
+#include "description/window_description.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "shell/frame_box.h"
 
-#include "shell/platform_fonts.h"
+#include "platform/platform_fonts.h"
 #include "shell/qt_geometry.h"
 
 #include <QPainter>

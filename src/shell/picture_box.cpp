@@ -1,7 +1,7 @@
 #include "shell/picture_box.h"
 
+#include "platform/stored_pictures.h"
 #include "shell/qt_geometry.h"
-#include "shell/stored_pictures.h"
 
 #include <QPainter>
 

@@ -1,14 +1,13 @@
 #include "shell/window_builder.h"
 
-#include "shell/accessible_controls.h"
+#include "platform/platform_fonts.h"
+#include "platform/stored_pictures.h"
 #include "shell/caption_label.h"
 #include "shell/classic_push_button.h"
 #include "shell/frame_box.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
-#include "shell/platform_fonts.h"
 #include "shell/qt_geometry.h"
-#include "shell/stored_pictures.h"
 #include "shell/top_level_window.h"
 
 #include <QIcon>
@@ -114,7 +113,6 @@ struct Builder {
 } // namespace
 
 std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description, const WindowCallbacks &callbacks) {
-    installAccessibleControls();
     auto window = std::make_unique<TopLevelWindow>(callbacks.closeCommand);
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));

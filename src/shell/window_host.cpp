@@ -1,11 +1,11 @@
 #include "shell/window_host.h"
 
-#include "shell/exact_title.h"
-#include "shell/program_identity.h"
+#include "description/program_identity.h"
+#include "platform/exact_title.h"
+#include "platform/window_frame.h"
 #include "shell/qt_geometry.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
-#include "shell/window_frame.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "description/window_description.h"
 #include "shell/status.h"
 #include "shell/top_level_window.h"
-#include "shell/window_description.h"
 
 #include <QPointer>
 

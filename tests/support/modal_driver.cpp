@@ -1,6 +1,7 @@
 #include "modal_driver.h"
 
 #include "chart/chart_window.h"
+#include "description/window_names.h"
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 

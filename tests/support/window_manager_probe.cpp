@@ -1,6 +1,6 @@
 #include "window_manager_probe.h"
 
-#include "shell/x11_atom.h"
+#include "platform/x11_atom.h"
 
 #include <xcb/xcb.h>
 

@@ -1,11 +1,6 @@
-#include "shell/program_application.h"
+#include "platform/program_application.h"
 
-#include "shell/platform_fonts.h"
-#include "shell/program_identity.h"
-
-#include <QLocale>
-#include <QPalette>
-#include <QStyleFactory>
+#include "description/program_identity.h"
 
 #include <array>
 
@@ -54,32 +49,12 @@ int &programArguments() {
     return g_argumentCount;
 }
 
-QPalette classicPalette() {
-    const QColor face(192, 192, 192);
-    QPalette colours(Qt::black, face, Qt::white, QColor(128, 128, 128), QColor(160, 160, 160), Qt::black, Qt::white,
-                     Qt::white, face);
-    colours.setColor(QPalette::Shadow, Qt::black);
-    colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    colours.setColor(QPalette::HighlightedText, Qt::white);
-    colours.setColor(QPalette::ButtonText, Qt::black);
-    return colours;
-}
-
 } // namespace
 
 ProgramApplication::ProgramApplication() : QApplication(programArguments(), g_arguments) {
     setApplicationName(QString::fromUtf8(kInternalName));
     setApplicationVersion(QString::fromUtf8(kVersion));
     setDesktopFileName(QString::fromUtf8(kDesktopFileName));
-    installProgramLook();
-}
-
-void installProgramLook() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(classicPalette());
-    installPlatformFonts();
-    QApplication::setFont(platformFont(defaultFont()));
 }
 
 } // namespace vantric

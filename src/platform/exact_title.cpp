@@ -1,6 +1,6 @@
-#include "shell/exact_title.h"
+#include "platform/exact_title.h"
 
-#include "shell/x11_atom.h"
+#include "platform/x11_atom.h"
 
 #include <QGuiApplication>
 #include <QWidget>

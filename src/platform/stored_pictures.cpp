@@ -1,4 +1,4 @@
-#include "shell/stored_pictures.h"
+#include "platform/stored_pictures.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "shell/platform_fonts.h"
+#include "platform/platform_fonts.h"
 
-#include "shell/carried_faces.h"
+#include "platform/carried_faces.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "shell/window_frame.h"
+#include "platform/window_frame.h"
 
-#include "shell/x11_atom.h"
+#include "platform/x11_atom.h"
 
 #include <QGuiApplication>
 #include <QWidget>
