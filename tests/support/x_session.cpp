@@ -118,6 +118,11 @@ QString XSession::run(const QString &tool, const QStringList &arguments) const {
     QProcess process;
     process.setProcessEnvironment(displayEnvironment(m_display));
     process.start(tool, arguments);
+    // A tool that is not installed would otherwise read as one with nothing to say.
+    if (!process.waitForStarted(kToolTimeoutMs)) {
+        qWarning("%s could not be started: %s", qPrintable(tool), qPrintable(process.errorString()));
+        return {};
+    }
     process.waitForFinished(kToolTimeoutMs);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
