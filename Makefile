@@ -42,9 +42,10 @@ check: test deb-deps long-deps
 # The tests again on a build checked by AddressSanitizer and UndefinedBehaviorSanitizer: a report ends the
 # test that made it, and so does a leak that tests/lsan.supp does not put down to the platform's libraries (the
 # sanitizers' options are in the sanitized test preset). A leak it does put down to them passes in silence: the
-# tests that read what the program prints would otherwise fail on LeakSanitizer's tally of the suppressions used. valgrind cannot run a program built with
-# AddressSanitizer, and the tests that build the program afresh (the Debian package, the packager's build) build
-# it without the sanitizers, so the tests labelled valgrind and own-build sit this round out.
+# tests that read what the program prints would otherwise fail on LeakSanitizer's tally of the suppressions used.
+# valgrind cannot run a program built with AddressSanitizer, and the tests that build the program afresh (the
+# Debian package, the packager's build) build it without the sanitizers, so the tests labelled valgrind and
+# own-build sit this round out.
 ASAN_BUILD ?= build-asan
 
 .PHONY: test-asan lint

@@ -16,8 +16,6 @@ namespace {
 
 // Of waiting alone, on a machine shared with other builds: each reading starts a Python interpreter.
 constexpr int kTimeoutMs = 60000;
-constexpr const char *kBusVariables[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
-                                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"};
 
 } // namespace
 
@@ -51,10 +49,7 @@ void AccessibilityEndToEndTest::init() {
     m_bus = std::make_unique<AccessibilityBus>(m_x->display());
     QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->problem()));
     // The program finds the buses as a desktop session's programs do, from its environment.
-    const QProcessEnvironment environment = m_bus->environment();
-    for (const char *variable : kBusVariables)
-        qputenv(variable, environment.value(QString::fromLatin1(variable)).toLocal8Bit());
-    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, m_bus->programSettings());
     QVERIFY(m_program->state() == QProcess::Running);
 }
 
@@ -64,8 +59,6 @@ void AccessibilityEndToEndTest::cleanup() {
         m_program->waitForFinished(kTimeoutMs);
     }
     m_program = nullptr;
-    for (const char *variable : kBusVariables)
-        qunsetenv(variable);
     const bool busesEnded = !m_bus || m_bus->stop();
     m_bus.reset();
     m_x.reset();

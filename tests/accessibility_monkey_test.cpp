@@ -21,14 +21,6 @@ int setting(const char *name, int fallback) {
     return ok ? value : fallback;
 }
 
-QStringList busSettings(const AccessibilityBus &bus) {
-    QStringList settings;
-    const QProcessEnvironment environment = bus.environment();
-    for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"})
-        settings << QString::fromLatin1(name) + QLatin1Char('=') + environment.value(QString::fromLatin1(name));
-    return settings;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(XSession::WindowManager)
@@ -95,13 +87,11 @@ void AccessibilityMonkeyTest::everyClientAtOnceBreaksNothing() {
     while (first < actions) {
         ++starts;
         QProcess *program =
-            x.launch(QStringLiteral(VANTRIC_PROGRAM), {}, busSettings(*bus), QProcess::SeparateChannels);
+            x.launch(QStringLiteral(VANTRIC_PROGRAM), {}, bus->programSettings(), QProcess::SeparateChannels);
         QVERIFY(program->state() == QProcess::Running);
 
         QProcess monkey;
-        QProcessEnvironment environment = bus->environment();
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        monkey.setProcessEnvironment(environment);
+        monkey.setProcessEnvironment(bus->environment());
         monkey.start(QStringLiteral(VANTRIC_PYTHON),
                      QStringList{QStringLiteral(VANTRIC_ATSPI_MONKEY), QStringLiteral("--pid"),
                                  QString::number(program->processId()), QStringLiteral("--first"),

@@ -28,15 +28,9 @@ namespace {
 // Orca takes a few seconds to start and to follow each event on a machine shared with other builds.
 constexpr int kTimeoutMs = 60000;
 constexpr char kOrca[] = "/usr/bin/orca";
-// What the program and Orca find the buses by, and where they keep settings: never the user's own.
-constexpr const char *kSessionVariables[] = {"DBUS_SESSION_BUS_ADDRESS",
-                                             "XDG_RUNTIME_DIR",
-                                             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
-                                             "HOME",
-                                             "XDG_CONFIG_HOME",
-                                             "XDG_DATA_HOME",
-                                             "XDG_CACHE_HOME",
-                                             "GSETTINGS_BACKEND"};
+// Where the buses, the program and Orca keep settings: never the user's own.
+constexpr const char *kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                          "GSETTINGS_BACKEND"};
 
 bool groupIsGone(qint64 group) {
     while (::waitpid(static_cast<pid_t>(-group), nullptr, WNOHANG) > 0) {
@@ -129,7 +123,7 @@ private:
 void ScreenReaderTest::init() {
     if (!QFile::exists(QString::fromLatin1(kOrca)))
         QFAIL("Orca is not installed: scripts/install-deps long installs it");
-    for (const char *variable : kSessionVariables)
+    for (const char *variable : kHomeVariables)
         m_ownEnvironment[variable] =
             qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt;
     // The buses, the program and Orca keep what they write in this test's own folders, and GSettings in memory.
@@ -144,18 +138,15 @@ void ScreenReaderTest::init() {
     QVERIFY2(m_x->isRunning(), qPrintable(m_x->diagnostics()));
     m_bus = std::make_unique<AccessibilityBus>(m_x->display());
     QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->problem()));
-    const QProcessEnvironment environment = m_bus->environment();
-    for (const char *variable : kSessionVariables)
-        qputenv(variable, environment.value(QString::fromLatin1(variable)).toLocal8Bit());
-    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, m_bus->programSettings());
     QVERIFY(m_program->state() == QProcess::Running);
-    QVERIFY(QTest::qWaitFor([this] { return !m_x->visibleWindowsOf(m_program->processId()).isEmpty(); }, kTimeoutMs));
+    QVERIFY(!m_x->waitForWindowsOf(m_program->processId(), 1, kTimeoutMs).isEmpty());
 
     m_log = std::make_unique<LogTerminal>();
     QVERIFY2(m_log->isOpen(), "no terminal for Orca's log");
     m_orca = std::make_unique<QProcess>();
-    QProcessEnvironment orcaEnvironment = environment;
-    orcaEnvironment.insert(QStringLiteral("DISPLAY"), m_x->display());
+    // The buses' environment names the display too.
+    QProcessEnvironment orcaEnvironment = m_bus->environment();
     // What Orca says, roles and messages included, in the words the test looks for, whatever the user's language.
     orcaEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     orcaEnvironment.remove(QStringLiteral("LANGUAGE"));

@@ -127,12 +127,12 @@ WindowDescription describeChartWindow() {
     for (Control &control : chartBackdrop())
         window.controls.push_back(std::move(control));
 
-    window.bindings.push_back(clickBinding("Command1", OpenWindow{kExampleWindowName}));
-    window.bindings.push_back(clickBinding("Command112", UnloadOwnWindow{}));
+    window.bindings.push_back(ClickBinding{"Command1", OpenWindow{kExampleWindowName}});
+    window.bindings.push_back(ClickBinding{"Command112", UnloadOwnWindow{}});
     for (const std::size_t place : kStackingPlaces) {
         const ElementButton &button = kElementButtons[place];
         const Element &element = *ElementCatalogue::byNumber(button.number);
-        window.bindings.push_back(clickBinding(std::string(button.name), OpenWindow{sheetWindowName(element)}));
+        window.bindings.push_back(ClickBinding{std::string(button.name), OpenWindow{sheetWindowName(element)}});
     }
     return window;
 }

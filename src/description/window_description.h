@@ -139,8 +139,4 @@ struct WindowDescription {
     std::vector<ClickBinding> bindings;
 };
 
-inline ClickBinding clickBinding(std::string control, std::variant<OpenWindow, UnloadOwnWindow> action) {
-    return {std::move(control), std::move(action)};
-}
-
 } // namespace vantric

@@ -98,7 +98,7 @@ WindowDescription describeSheet(const SheetContent &content, std::vector<Control
     // The footnote tells of the name marked with its star.
     if (layout.footnote)
         window.controls.push_back(value("Label2", content.footnote, *layout.footnote, 11, kFrame));
-    window.bindings.push_back(clickBinding("Command1", UnloadOwnWindow{}));
+    window.bindings.push_back(ClickBinding{"Command1", UnloadOwnWindow{}});
     return window;
 }
 

@@ -41,6 +41,13 @@ AccessibilityBus::~AccessibilityBus() {
     stop();
 }
 
+QStringList AccessibilityBus::programSettings() const {
+    QStringList settings;
+    for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"})
+        settings << QString::fromLatin1(name) + QLatin1Char('=') + m_environment.value(QString::fromLatin1(name));
+    return settings;
+}
+
 bool AccessibilityBus::start() {
     // The registry and the accessibility bus's daemon are grandchildren: once orphaned they come back here.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,6 +23,8 @@ public:
     QString problem() const { return m_problem; }
     // What a program or a reader needs to find the buses, and to read and be read through them.
     QProcessEnvironment environment() const { return m_environment; }
+    // The part of it the program needs, as NAME=VALUE settings for XSession::launch.
+    QStringList programSettings() const;
     // Ends every process of the buses; true once none is left.
     bool stop();
 
