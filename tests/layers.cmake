@@ -1,20 +1,22 @@
 # Fails when a file under src/ includes a header of a layer it may not use, or a library its layer may not use:
 #   cmake -DSOURCE_DIR=src -P layers.cmake
 # Each layer names the layers it may include from. From the bottom up: the catalogue of elements; the description
-# of a window; the chart and the sheets, described side by side and blind to each other; the platform; the shell,
-# which turns descriptions into widgets; the program, which puts them all together.
+# of a window; the looks a window may be drawn in, with the rule of its colours; the chart and the sheets, described
+# side by side and blind to each other; the platform; the shell, which turns descriptions into widgets; the
+# program, which puts them all together.
 cmake_policy(SET CMP0057 NEW)
-set(layers catalogue description chart sheets platform shell program)
+set(layers catalogue description looks chart sheets platform shell program)
 set(uses_catalogue "")
 set(uses_description catalogue)
+set(uses_looks catalogue description)
 set(uses_chart catalogue description)
 set(uses_sheets catalogue description)
-set(uses_platform catalogue description)
-set(uses_shell catalogue description platform)
-set(uses_program catalogue description chart sheets platform shell)
+set(uses_platform catalogue description looks)
+set(uses_shell catalogue description looks platform)
+set(uses_program catalogue description looks chart sheets platform shell)
 # The layers below the platform are plain data and pure functions: no Qt, no X11, no fontconfig. Only the platform
 # talks to X11 and fontconfig.
-set(plain_layers catalogue description chart sheets)
+set(plain_layers catalogue description looks chart sheets)
 set(system_includes "^#include <(Q|xcb/|X11/|fontconfig/)")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h.in)

@@ -39,6 +39,10 @@ bool onX11() {
 // The arguments the program gives Qt, never those it was started with. Where an X display answers, also in a
 // Wayland session through XWayland, the windows go on X11: only there do they keep their places and titles.
 int &programArguments() {
+    // The program draws in its own style, faces and colours, and reads what it follows of the desktop itself:
+    // no platform theme is loaded for it, whichever desktop would have Qt load its own.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    QGuiApplication::setDesktopSettingsAware(false);
     g_argumentCount = 1;
     g_arguments[1] = nullptr;
     if (onX11()) {

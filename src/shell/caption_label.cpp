@@ -1,9 +1,12 @@
 #include "shell/caption_label.h"
 
+#include "looks/control_colours.h"
 #include "platform/platform_fonts.h"
 #include "shell/caption_layout.h"
+#include "shell/program_look.h"
 #include "shell/qt_geometry.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <unordered_map>
@@ -12,17 +15,34 @@ namespace vantric {
 
 CaptionLabel::CaptionLabel(const Label &label, QWidget *parent)
     : QWidget(parent), m_caption(QString::fromStdString(label.caption)), m_alignment(label.alignment),
-      m_labelledBy(QString::fromStdString(label.labelledBy)) {
+      m_labelledBy(QString::fromStdString(label.labelledBy)), m_fill(label.fill), m_textColour(label.textColour) {
     setGeometry(toPixels(label.rect));
     setFont(platformFont(label.font.value_or(defaultFont())));
-    QPalette colours = palette();
-    if (label.fill)
-        colours.setColor(QPalette::Window, toQColor(*label.fill));
-    if (label.textColour)
-        colours.setColor(QPalette::WindowText, toQColor(*label.textColour));
-    setPalette(colours);
+    takeLook();
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void CaptionLabel::takeLook() {
+    Label label;
+    label.fill = m_fill;
+    label.textColour = m_textColour;
+    const LookColours &colours = shownLook();
+    QPalette own;
+    if (m_fill)
+        own.setColor(QPalette::Window, toQColor(*m_fill));
+    const Rgb text = labelText(label, colours);
+    if (m_textColour || m_fill || text != colours.text)
+        own.setColor(QPalette::WindowText, toQColor(text));
+    if (own.resolveMask() == 0 && !testAttribute(Qt::WA_SetPalette))
+        return;
+    setPalette(own);
+}
+
+void CaptionLabel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        takeLook();
+    QWidget::changeEvent(event);
 }
 
 QList<CaptionLabel::ShownLine> CaptionLabel::shownLines() const {

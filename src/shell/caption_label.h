@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace vantric {
 
 // An opaque box whose caption starts at its top edge, broken into lines by layoutCaption.
@@ -26,12 +28,18 @@ public:
     QList<ShownLine> shownLines() const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Takes the colours of the look the program shows now.
+    void takeLook();
+
     QString m_caption;
     Alignment m_alignment;
     QString m_labelledBy;
+    std::optional<Rgb> m_fill;
+    std::optional<Rgb> m_textColour;
 };
 
 } // namespace vantric

@@ -1,7 +1,11 @@
 #include "shell/classic_push_button.h"
 
+#include "looks/control_colours.h"
 #include "platform/platform_fonts.h"
+#include "shell/program_look.h"
+#include "shell/qt_geometry.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QStyleOptionButton>
@@ -54,6 +58,34 @@ ShownCaption shownCaption(const QString &caption) {
 void ClassicPushButton::setArrowTargets(const ArrowTargets &targets) {
     m_arrowTargets = {QString::fromStdString(targets.left), QString::fromStdString(targets.right),
                       QString::fromStdString(targets.up), QString::fromStdString(targets.down)};
+}
+
+void ClassicPushButton::setFixedFace(std::optional<Rgb> face) {
+    m_fixedFace = face;
+    takeLook();
+}
+
+void ClassicPushButton::takeLook() {
+    PushButton button;
+    button.backColour = m_fixedFace;
+    const LookColours &colours = shownLook();
+    QPalette own;
+    if (m_fixedFace)
+        own.setColor(QPalette::Button, toQColor(*m_fixedFace));
+    if (colours.look != Look::Classic) {
+        own.setColor(QPalette::ButtonText, toQColor(buttonText(button, colours)));
+        own.setColor(QPalette::Highlight, toQColor(buttonFocusMark(button, colours)));
+    }
+    // Most buttons take every colour from the application, as they always have.
+    if (own.resolveMask() == 0 && !testAttribute(Qt::WA_SetPalette))
+        return;
+    setPalette(own);
+}
+
+void ClassicPushButton::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        takeLook();
+    QPushButton::changeEvent(event);
 }
 
 bool ClassicPushButton::followArrow(const QKeyEvent *event) {

@@ -1,33 +1,36 @@
 #include "shell/program_setup.h"
 
+#include "platform/desktop_appearance.h"
 #include "platform/platform_fonts.h"
 #include "shell/accessible_controls.h"
+#include "shell/look_style.h"
+#include "shell/program_look.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QPalette>
-#include <QStyleFactory>
 
 namespace vantric {
 namespace {
 
-QPalette classicPalette() {
-    const QColor face(192, 192, 192);
-    QPalette colours(Qt::black, face, Qt::white, QColor(128, 128, 128), QColor(160, 160, 160), Qt::black, Qt::white,
-                     Qt::white, face);
-    colours.setColor(QPalette::Shadow, Qt::black);
-    colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    colours.setColor(QPalette::HighlightedText, Qt::white);
-    colours.setColor(QPalette::ButtonText, Qt::black);
-    return colours;
+// Only windows on a desktop follow its colours: drawn offscreen, they keep the classic look until told otherwise.
+bool onADesktop() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
 }
 
 } // namespace
 
 void setUpProgram() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(classicPalette());
+    QApplication::setStyle(new LookStyle);
+    LookColours colours = ownColours(Look::Classic);
+    if (onADesktop()) {
+        auto *desktop = new DesktopAppearance(qApp);
+        colours = chooseLook(desktop->current());
+        QObject::connect(desktop, &DesktopAppearance::changed, desktop,
+                         [desktop] { showLook(chooseLook(desktop->current())); });
+    }
+    showLook(colours);
     installPlatformFonts();
     QApplication::setFont(platformFont(defaultFont()));
     installAccessibleControls();

@@ -26,6 +26,9 @@ struct Builder {
     const WindowCallbacks &callbacks;
     TopLevelWindow *window;
     std::multimap<int, QWidget *> tabStops;
+    // The control being made and those beside it in its container, for a line to see what lies behind it.
+    const std::vector<Control> *siblings = nullptr;
+    std::size_t siblingIndex = 0;
 
     const ClickBinding *bindingFor(const std::string &control) const {
         const auto &bindings = description.bindings;
@@ -38,11 +41,7 @@ struct Builder {
         auto *widget = new ClassicPushButton(QString::fromStdString(button.caption), parent);
         widget->setGeometry(toPixels(button.rect));
         widget->setFont(platformFont(button.font.value_or(defaultFont())));
-        if (button.backColour) {
-            QPalette colours = widget->palette();
-            colours.setColor(QPalette::Button, toQColor(*button.backColour));
-            widget->setPalette(colours);
-        }
+        widget->setFixedFace(button.backColour);
         widget->setAutoDefault(false);
         widget->setAccessibleDescription(QString::fromStdString(button.description));
         if (button.arrows)
@@ -61,7 +60,9 @@ struct Builder {
         return widget;
     }
 
-    QWidget *make(const std::string &, const Line &line, QWidget *parent) { return new LineControl(line, parent); }
+    QWidget *make(const std::string &, const Line &line, QWidget *parent) {
+        return new LineControl(line, behindLine(*siblings, siblingIndex), parent);
+    }
 
     QWidget *make(const std::string &, const PictureBox &box, QWidget *parent) {
         auto *widget = new PictureBoxWidget(box, parent);
@@ -89,7 +90,10 @@ struct Builder {
     }
 
     void makeAll(const std::vector<Control> &controls, QWidget *parent) {
-        for (const Control &control : controls) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const Control &control = controls[i];
+            siblings = &controls;
+            siblingIndex = i;
             QWidget *widget =
                 std::visit([&](const auto &kind) { return make(control.name, kind, parent); }, control.kind);
             widget->setObjectName(QString::fromStdString(control.name));
@@ -133,7 +137,7 @@ std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description
     } else {
         window->resize(client);
     }
-    Builder builder{description, callbacks, window.get(), {}};
+    Builder builder{description, callbacks, window.get(), {}, nullptr, 0};
     builder.makeAll(description.controls, window.get());
     builder.chainTabOrder();
     return window;

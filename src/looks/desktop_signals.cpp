@@ -1,0 +1,83 @@
+#include "looks/desktop_signals.h"
+
+#include "looks/contrast.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vantric {
+namespace {
+
+// A KDE scheme of near pure black and white, such as its own high-contrast ones.
+constexpr double kKdeHighContrast = 19.0;
+
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+Look lookOfKdeScheme(const KdeScheme &scheme) {
+    const bool lightOnDark = relativeLuminance(scheme.windowText) > relativeLuminance(scheme.window);
+    if (contrastRatio(scheme.window, scheme.windowText) >= kKdeHighContrast)
+        return lightOnDark ? Look::HighContrastDark : Look::HighContrastLight;
+    return lightOnDark ? Look::Dark : Look::Classic;
+}
+
+// A text colour of the scheme, moved as little as it takes to be read on its face.
+Rgb readable(Rgb text, Rgb face, double ratio) {
+    const Rgb behind[] = {face};
+    return nearestWithContrast(text, behind, ratio).value_or(blackOrWhiteOn(face));
+}
+
+// An edge of the scheme's face: the look's own edge, moved as little as it takes to show on the face.
+Rgb visibleEdge(Rgb edge, Rgb face) {
+    const Rgb behind[] = {face};
+    return nearestWithContrast(edge, behind, kNonTextContrast).value_or(blackOrWhiteOn(face));
+}
+
+LookColours kdeColours(const KdeScheme &scheme, Look look) {
+    LookColours colours = ownColours(look);
+    const double ratio = look == Look::Dark ? kTextContrast : kHighContrastText;
+    colours.face = scheme.window;
+    colours.text = readable(scheme.windowText, scheme.window, ratio);
+    colours.buttonFace = scheme.button;
+    colours.buttonText = readable(scheme.buttonText, scheme.button, ratio);
+    colours.base = scheme.view;
+    colours.focus = visibleEdge(scheme.selection, scheme.window);
+    colours.focusText = readable(scheme.selectionText, colours.focus, ratio);
+    for (Rgb *edge : {&colours.light, &colours.mid, &colours.dark, &colours.shadow, &colours.buttonEdge})
+        *edge = visibleEdge(*edge, scheme.window);
+    return colours;
+}
+
+} // namespace
+
+std::optional<Look> lookOfThemeName(std::string_view themeName) {
+    const std::string name = lowered(themeName);
+    if (name == "highcontrastinverse" || name.starts_with("contrasthighinverse"))
+        return Look::HighContrastDark;
+    if (name == "highcontrast" || name.starts_with("contrasthigh"))
+        return Look::HighContrastLight;
+    if (name.ends_with("-dark") || name.ends_with(":dark") || name.find("-dark-") != std::string::npos)
+        return Look::Dark;
+    return std::nullopt;
+}
+
+LookColours chooseLook(const DesktopSignals &said) {
+    const std::optional<Look> themed = lookOfThemeName(said.gtkThemeName);
+    const bool underKde = said.kdeScheme.has_value();
+    const Look kde = underKde ? lookOfKdeScheme(*said.kdeScheme) : Look::Classic;
+    const auto says = [&](Look look) { return themed == look || (underKde && kde == look); };
+    const bool high = says(Look::HighContrastLight) || says(Look::HighContrastDark) || said.contrast == 1U ||
+                      said.gnomeHighContrast == true;
+    const bool dark = says(Look::Dark) || says(Look::HighContrastDark) || said.colorScheme == 1U;
+    const Look look =
+        high ? (dark ? Look::HighContrastDark : Look::HighContrastLight) : (dark ? Look::Dark : Look::Classic);
+    // The scheme's own colours where it asks for this very look; a light scheme keeps the classic pixels.
+    if (underKde && kde == look && look != Look::Classic)
+        return kdeColours(*said.kdeScheme, look);
+    return ownColours(look);
+}
+
+} // namespace vantric

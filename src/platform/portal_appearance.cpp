@@ -1,0 +1,106 @@
+#include "platform/portal_appearance.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+
+namespace vantric {
+namespace {
+
+// The longest the first window waits for the portal's answer; a later answer is taken when it comes.
+constexpr int kFirstAnswerMs = 40;
+constexpr int kLateAnswerMs = 5000;
+
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kGnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
+
+std::optional<std::uint32_t> unsignedOf(const QVariant &value) {
+    if (value.typeId() == QMetaType::UInt)
+        return value.toUInt();
+    return std::nullopt;
+}
+
+} // namespace
+
+PortalAppearance::PortalAppearance(QObject *parent) : QObject(parent) {
+    // Without a session bus, asking for one would start a bus of its own.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    // From whichever connection sends it, so that following the portal costs no question to the bus.
+    bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                SLOT(settingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ReadAll"));
+    ask << QStringList{kAppearance, kGnomeAccessibility};
+    ask.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, kFirstAnswerMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        takeAll(reply);
+        return;
+    }
+    if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
+        return;
+    auto *late = new QDBusPendingCallWatcher(bus.asyncCall(ask, kLateAnswerMs), this);
+    connect(late, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        if (!call->isError()) {
+            takeAll(call->reply());
+            Q_EMIT changed();
+        }
+    });
+}
+
+void PortalAppearance::takeAll(const QDBusMessage &reply) {
+    // a{sa{sv}}: each group asked for, with its keys and values. Anything else is not understood.
+    if (reply.signature() != QStringLiteral("a{sa{sv}}") || reply.arguments().size() != 1)
+        return;
+    const auto groups = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+    groups.beginMap();
+    while (!groups.atEnd()) {
+        QString group;
+        groups.beginMapEntry();
+        groups >> group;
+        groups.beginMap();
+        while (!groups.atEnd()) {
+            QString key;
+            QDBusVariant value;
+            groups.beginMapEntry();
+            groups >> key >> value;
+            groups.endMapEntry();
+            take(group, key, value.variant());
+        }
+        groups.endMap();
+        groups.endMapEntry();
+    }
+    groups.endMap();
+}
+
+bool PortalAppearance::take(const QString &group, const QString &key, const QVariant &value) {
+    if (group == kAppearance && key == QStringLiteral("color-scheme")) {
+        m_colorScheme = unsignedOf(value);
+        return true;
+    }
+    if (group == kAppearance && key == QStringLiteral("contrast")) {
+        m_contrast = unsignedOf(value);
+        return true;
+    }
+    if (group == kGnomeAccessibility && key == QStringLiteral("high-contrast")) {
+        m_gnomeHighContrast = value.typeId() == QMetaType::Bool ? std::optional<bool>(value.toBool()) : std::nullopt;
+        return true;
+    }
+    return false;
+}
+
+void PortalAppearance::settingChanged(const QString &group, const QString &key, const QDBusVariant &value) {
+    if (take(group, key, value.variant()))
+        Q_EMIT changed();
+}
+
+} // namespace vantric
