@@ -81,8 +81,8 @@ deb: deb-deps
 	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b
 	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb)"
 
-# Draws afresh the pictures the snapshot test compares with (the windows it lists) and those in the README,
-# after a change of look that is meant.
+# Draws afresh the pictures the snapshot test compares with (the windows it lists, in each look) and those in the
+# README, after a change of look that is meant.
 .PHONY: references
 references: build
 	windows=$$(QT_QPA_PLATFORM=offscreen $(BUILD)/snapshot_test -datatags | \
@@ -91,9 +91,16 @@ references: build
 	windows2x=$$(QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/snapshot_test -datatags | \
 	             awk '$$2 == "windowMatchesItsReference" { print $$3 }') && \
 	test -n "$$windows2x" && \
-	rm -f tests/reference/*.png && \
-	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot tests/reference $$windows && \
-	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 tests/reference $$windows2x && \
+	rm -f tests/reference/*.png docs/*.png && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot tests/reference $$(echo "$$windows" | grep -v -- -) && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 tests/reference $$(echo "$$windows2x" | grep -v -- -) && \
+	for look in dark high-contrast high-contrast-inverse; do \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look tests/reference \
+	        $$(echo "$$windows" | sed -n "s/-$$look\$$//p") && \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look --scale 2 tests/reference \
+	        $$(echo "$$windows2x" | sed -n "s/-$$look\$$//p") && \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look docs Vantric Tin || exit 1; \
+	done && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot docs Vantric Tin && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 docs Vantric
 

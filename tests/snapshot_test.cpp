@@ -3,8 +3,10 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
 #include "description/window_names.h"
+#include "looks/look.h"
 #include "program/program_windows.h"
 #include "sheets/example_sheet.h"
+#include "shell/program_look.h"
 #include "shell/program_setup.h"
 #include "shell/qt_geometry.h"
 
@@ -23,6 +25,8 @@ namespace {
 constexpr int kReferenceSheets[] = {1, 2, 46, 50, 51, 64, 87, 99, 100, 104, 106, 110, 112};
 // At twice the pixels: a sheet, a sheet with a footnote, besides the chart and the sample sheet.
 constexpr int kDoubleScaleReferenceSheets[] = {50, 104};
+// In each look but the classic one, at both scales: the chart and one sheet, kept as WINDOW-LOOK.png.
+constexpr int kLookReferenceSheet = 50;
 
 // The screen's device pixels per logical pixel: 1, or 2 when the test runs with QT_SCALE_FACTOR=2.
 double screenScale() {
@@ -39,7 +43,25 @@ QStringList referenceWindows() {
         atDoubleScale() ? std::span<const int>(kDoubleScaleReferenceSheets) : std::span<const int>(kReferenceSheets);
     for (int number : sheets)
         names << QString::fromUtf8(ElementCatalogue::bareName(*ElementCatalogue::byNumber(number)));
+    for (const Look look : kLooks)
+        if (look != Look::Classic)
+            for (const QString &window :
+                 {QString::fromLatin1(kChartWindowName),
+                  QString::fromUtf8(ElementCatalogue::bareName(*ElementCatalogue::byNumber(kLookReferenceSheet)))})
+                names << window + QLatin1Char('-') + QString::fromLatin1(lookName(look));
     return names;
+}
+
+// "Tin-high-contrast" is Tin's sheet in the high-contrast look; a window's name holds no hyphen.
+std::pair<std::string, Look> windowAndLook(const QString &picture) {
+    const qsizetype hyphen = picture.indexOf(QLatin1Char('-'));
+    if (hyphen < 0)
+        return {picture.toStdString(), Look::Classic};
+    const QString named = picture.mid(hyphen + 1);
+    for (const Look look : kLooks)
+        if (named == QLatin1String(lookName(look)))
+            return {picture.left(hyphen).toStdString(), look};
+    qFatal("no look is named %s", qPrintable(named));
 }
 
 // WINDOW.png, or WINDOW@2x.png for the pictures at twice the pixels.
@@ -101,7 +123,7 @@ void SnapshotTest::theReferencesAreTheChosenWindows() {
     const QStringList wanted = referenceWindows();
     const std::set<QString> expected(wanted.begin(), wanted.end());
     QCOMPARE(kept, expected);
-    QCOMPARE(kept.size(), atDoubleScale() ? std::size_t{4} : std::size_t{15});
+    QCOMPARE(kept.size(), atDoubleScale() ? std::size_t{10} : std::size_t{21});
 }
 
 void SnapshotTest::windowMatchesItsReference_data() {
@@ -109,7 +131,7 @@ void SnapshotTest::windowMatchesItsReference_data() {
     QTest::addColumn<QSize>("clientSize");
     const auto registry = programWindows();
     for (const QString &window : referenceWindows()) {
-        const auto description = registry.describe(window.toStdString());
+        const auto description = registry.describe(windowAndLook(window).first);
         QVERIFY(description.has_value());
         const QSize logical(toPixels(description->clientWidthTwips), toPixels(description->clientHeightTwips));
         QTest::newRow(qPrintable(window)) << window << logical * screenScale();
@@ -122,7 +144,10 @@ void SnapshotTest::windowMatchesItsReference() {
     QFile::remove(newImagePath(window));
     QFile::remove(differencePath(window));
 
-    const WindowSnapshot snapshot = snapshotWindow(window.toStdString(), screenScale());
+    const auto [name, look] = windowAndLook(window);
+    showLook(ownColours(look));
+    const WindowSnapshot snapshot = snapshotWindow(name, screenScale());
+    showLook(ownColours(Look::Classic));
     QVERIFY2(!snapshot.image.isNull(), qPrintable(snapshot.failure));
     const QImage &actual = snapshot.image;
     QCOMPARE(actual.size(), clientSize);
