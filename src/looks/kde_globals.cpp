@@ -20,18 +20,20 @@ std::string_view trimmed(std::string_view text) {
 std::optional<Rgb> colourOf(std::string_view value) {
     std::array<int, 4> channels{};
     std::size_t read = 0;
-    while (read < channels.size()) {
-        const std::string_view part = trimmed(value.substr(0, value.find(',')));
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), channels[read]);
-        if (error != std::errc() || end != part.data() + part.size() || part.empty() || channels[read] < 0 ||
-            channels[read] > 255)
+    for (;;) {
+        const std::size_t comma = value.find(',');
+        const std::string_view part = trimmed(value.substr(0, comma));
+        if (read == channels.size() || part.empty())
             return std::nullopt;
-        ++read;
-        if (value.find(',') == std::string_view::npos)
+        int &channel = channels[read++];
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), channel);
+        if (error != std::errc() || end != part.data() + part.size() || channel < 0 || channel > 255)
+            return std::nullopt;
+        if (comma == std::string_view::npos)
             break;
-        value.remove_prefix(value.find(',') + 1);
+        value.remove_prefix(comma + 1);
     }
-    if (read < 3 || value.find(',') != std::string_view::npos)
+    if (read < 3)
         return std::nullopt;
     return Rgb{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
                static_cast<std::uint8_t>(channels[2])};

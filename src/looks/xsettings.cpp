@@ -34,7 +34,12 @@ public:
         return read;
     }
 
-    bool skip(std::size_t size) { return text(size).has_value(); }
+    bool skip(std::size_t size) {
+        if (m_bytes.size() - m_at < size)
+            return false;
+        m_at += size;
+        return true;
+    }
 
 private:
     std::span<const std::uint8_t> m_bytes;
