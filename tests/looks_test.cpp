@@ -111,7 +111,8 @@ std::vector<LookColours> readableLooks() {
 }
 
 QString named(const LookColours &colours) {
-    return QStringLiteral("%1 on %2").arg(QLatin1String(lookName(colours.look)), QString::fromLatin1(toString(colours.face)));
+    return QStringLiteral("%1 on %2")
+        .arg(QLatin1String(lookName(colours.look)), QString::fromLatin1(toString(colours.face)));
 }
 
 } // namespace
@@ -249,9 +250,10 @@ void LooksTest::themeNameOfXSettings_data() {
 void LooksTest::themeNameOfXSettings() {
     QFETCH(QByteArray, property);
     QFETCH(QString, themeName);
-    const std::optional<std::string> read = xsettingsText(
-        std::span(reinterpret_cast<const std::uint8_t *>(property.constData()), static_cast<std::size_t>(property.size())),
-        "Net/ThemeName");
+    const std::optional<std::string> read =
+        xsettingsText(std::span(reinterpret_cast<const std::uint8_t *>(property.constData()),
+                                static_cast<std::size_t>(property.size())),
+                      "Net/ThemeName");
     QCOMPARE(read.has_value(), !themeName.isNull());
     if (read)
         QCOMPARE(QString::fromStdString(*read), themeName);
@@ -276,7 +278,8 @@ void LooksTest::kdeSchemeRead_data() {
     withAlpha.replace(QStringLiteral("42,46,50"), QStringLiteral(" 42 , 46 , 50 , 255 "));
     QTest::newRow("with alpha and spaces") << withAlpha << true << Rgb{42, 46, 50};
     QTest::newRow("among other groups and comments")
-        << QStringLiteral("# a comment\n[General]\nColorScheme=BreezeDark\n\n") + breeze + QStringLiteral("[KDE]\nx=1\n")
+        << QStringLiteral("# a comment\n[General]\nColorScheme=BreezeDark\n\n") + breeze +
+               QStringLiteral("[KDE]\nx=1\n")
         << true << Rgb{42, 46, 50};
     QString crlf = breeze;
     crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -322,13 +325,14 @@ void LooksTest::everyTextIsReadableInEveryLook() {
             for (const ShownText &text : shownTexts(*registry.describe(name), colours)) {
                 const double ratio = vantric::contrastRatio(text.colour, text.behind);
                 const double wanted = text.onFace ? onFace : kTextContrast;
-                QVERIFY2(ratio >= wanted, qPrintable(QStringLiteral("%1: %2's \"%3\" is %4:1 (%5 on %6), below %7:1")
-                                                        .arg(named(colours), QString::fromStdString(name + "." + text.control),
-                                                             QString::fromStdString(text.text))
-                                                        .arg(ratio, 0, 'f', 2)
-                                                        .arg(QString::fromLatin1(toString(text.colour)),
-                                                             QString::fromLatin1(toString(text.behind)))
-                                                        .arg(wanted)));
+                QVERIFY2(ratio >= wanted,
+                         qPrintable(QStringLiteral("%1: %2's \"%3\" is %4:1 (%5 on %6), below %7:1")
+                                        .arg(named(colours), QString::fromStdString(name + "." + text.control),
+                                             QString::fromStdString(text.text))
+                                        .arg(ratio, 0, 'f', 2)
+                                        .arg(QString::fromLatin1(toString(text.colour)),
+                                             QString::fromLatin1(toString(text.behind)))
+                                        .arg(wanted)));
                 ++checked;
             }
         }
@@ -390,9 +394,9 @@ void LooksTest::theOwnColoursKeepTheirRatios() {
         for (const Rgb edge : {colours.light, colours.dark, colours.buttonEdge, colours.focus})
             for (const Rgb face : {colours.face, colours.buttonFace})
                 QVERIFY2(vantric::contrastRatio(edge, face) >= kNonTextContrast,
-                         qPrintable(QStringLiteral("%1: %2 on %3").arg(QLatin1String(lookName(look)),
-                                                                        QString::fromLatin1(toString(edge)),
-                                                                        QString::fromLatin1(toString(face)))));
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(QLatin1String(lookName(look)), QString::fromLatin1(toString(edge)),
+                                             QString::fromLatin1(toString(face)))));
     }
 }
 

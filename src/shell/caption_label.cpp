@@ -6,7 +6,6 @@
 #include "shell/program_look.h"
 #include "shell/qt_geometry.h"
 
-#include <QEvent>
 #include <QPainter>
 
 #include <unordered_map>
@@ -37,12 +36,6 @@ void CaptionLabel::takeLook() {
     if (own.resolveMask() == 0 && !testAttribute(Qt::WA_SetPalette))
         return;
     setPalette(own);
-}
-
-void CaptionLabel::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        takeLook();
-    QWidget::changeEvent(event);
 }
 
 QList<CaptionLabel::ShownLine> CaptionLabel::shownLines() const {

@@ -26,15 +26,13 @@ public:
     QString labelledBy() const { return m_labelledBy; }
     // The caption's lines as they are drawn; lines below the box are left out.
     QList<ShownLine> shownLines() const;
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
     // Takes the colours of the look the program shows now.
     void takeLook();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
     QString m_caption;
     Alignment m_alignment;
     QString m_labelledBy;

@@ -5,7 +5,6 @@
 #include "shell/program_look.h"
 #include "shell/qt_geometry.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QStyleOptionButton>
@@ -80,12 +79,6 @@ void ClassicPushButton::takeLook() {
     if (own.resolveMask() == 0 && !testAttribute(Qt::WA_SetPalette))
         return;
     setPalette(own);
-}
-
-void ClassicPushButton::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        takeLook();
-    QPushButton::changeEvent(event);
 }
 
 bool ClassicPushButton::followArrow(const QKeyEvent *event) {

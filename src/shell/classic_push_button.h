@@ -28,9 +28,10 @@ public:
     void setArrowTargets(const ArrowTargets &targets);
     // A face of its own, kept in every look; the look's button face where none.
     void setFixedFace(std::optional<Rgb> face);
+    // Takes the colours of the look the program shows now.
+    void takeLook();
 
 protected:
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void initStyleOption(QStyleOptionButton *option) const override;
     // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.
@@ -40,8 +41,6 @@ private:
     void underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const;
     // True when the key is an arrow that this button sends somewhere of its own (or nowhere).
     bool followArrow(const QKeyEvent *event);
-    // Takes the colours of the look the program shows now.
-    void takeLook();
 
     std::optional<std::array<QString, 4>> m_arrowTargets; // left, right, up, down
     std::optional<Rgb> m_fixedFace;

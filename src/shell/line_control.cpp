@@ -3,7 +3,6 @@
 #include "shell/program_look.h"
 #include "shell/qt_geometry.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace vantric {
@@ -25,12 +24,6 @@ void LineControl::takeLook() {
     m_colour = toQColor(ink.colour);
     m_edge = ink.edge ? std::optional<QColor>(toQColor(*ink.edge)) : std::nullopt;
     update();
-}
-
-void LineControl::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        takeLook();
-    QWidget::changeEvent(event);
 }
 
 void LineControl::paintEvent(QPaintEvent *) {

@@ -20,15 +20,14 @@ public:
     int lineWidth() const { return m_width; }
 
     QColor colour() const { return m_colour; }
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
+    std::optional<QColor> edge() const { return m_edge; }
     // Takes the colours of the look the program shows now.
     void takeLook();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
     QPoint m_from; // in the parent's pixels
     QPoint m_to;
     int m_width;

@@ -1,5 +1,8 @@
 #include "shell/program_look.h"
 
+#include "shell/caption_label.h"
+#include "shell/classic_push_button.h"
+#include "shell/line_control.h"
 #include "shell/look_style.h"
 #include "shell/qt_geometry.h"
 
@@ -32,8 +35,16 @@ void showLook(const LookColours &colours) {
     g_shown = colours;
     if (auto *style = qobject_cast<LookStyle *>(QApplication::style()))
         style->setColours(colours);
-    // Every widget hears of the new palette, and those with colours of their own take them again.
+    // Every widget follows the application's palette; those with colours of their own take them again.
     QApplication::setPalette(paletteOf(colours));
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *label = qobject_cast<CaptionLabel *>(widget))
+            label->takeLook();
+        else if (auto *button = qobject_cast<ClassicPushButton *>(widget))
+            button->takeLook();
+        else if (auto *line = qobject_cast<LineControl *>(widget))
+            line->takeLook();
+    }
 }
 
 } // namespace vantric
