@@ -30,8 +30,7 @@ QString kdeglobalsPath() {
 
 } // namespace
 
-DesktopAppearance::DesktopAppearance(QObject *parent) : QObject(parent) {
-    m_portal = new PortalAppearance(this);
+DesktopAppearance::DesktopAppearance(QObject *parent) : QObject(parent), m_portal(new PortalAppearance(this)) {
     connect(m_portal, &PortalAppearance::changed, this, &DesktopAppearance::changed);
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         m_xsettings = new XSettingsWatch(this);

@@ -32,6 +32,11 @@ struct XSettingsWatch::Connection {
     xcb_atom_t manager = XCB_ATOM_NONE;   // MANAGER, announced on the root window by a new manager
     xcb_window_t owner = XCB_WINDOW_NONE;
 
+    Connection() = default;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    Connection(Connection &&) = delete;
+    Connection &operator=(Connection &&) = delete;
     ~Connection() { xcb_disconnect(x); }
 };
 

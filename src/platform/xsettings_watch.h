@@ -18,6 +18,10 @@ class XSettingsWatch : public QObject {
 public:
     explicit XSettingsWatch(QObject *parent);
     ~XSettingsWatch() override;
+    XSettingsWatch(const XSettingsWatch &) = delete;
+    XSettingsWatch &operator=(const XSettingsWatch &) = delete;
+    XSettingsWatch(XSettingsWatch &&) = delete;
+    XSettingsWatch &operator=(XSettingsWatch &&) = delete;
 
     const std::string &themeName() const { return m_themeName; }
 
