@@ -529,7 +529,11 @@ void EndToEndTest::tabFromHowToUseReachesUnunbium() {
 // Letters typed on the chart find an element, Space opens its sheet, and the copy key puts the sheet's facts on
 // the desktop's clipboard, where another program reads them.
 void EndToEndTest::typingFindsAnElementAndCopyTakesItsSheetsFacts() {
-    QVERIFY2(start(XSession::WindowManager::None, {}, {1280, 1024}, {}, QProcess::MergedChannels),
+    // The runtime folder a desktop session gives its programs: without one, Qt would say so on the output that the
+    // test reads for anything the program prints.
+    const QTemporaryDir runtime;
+    QVERIFY2(start(XSession::WindowManager::None, {QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()}, {1280, 1024},
+                   {}, QProcess::MergedChannels),
              qPrintable(m_problem));
     QSignalSpy finished(m_program, &QProcess::finished);
     const QImage reference =
@@ -565,8 +569,9 @@ void EndToEndTest::typingFindsAnElementAndCopyTakesItsSheetsFacts() {
             QVERIFY2(QTest::qWaitFor(
                          [&] {
                              screen = m_x->screenshot();
-                             return screen.copy(tinButton.translated(kChartClientOrigin))
-                                        .convertToFormat(QImage::Format_RGB32) != reference.copy(tinButton);
+                             return differingPixels(screen.copy(tinButton.translated(kChartClientOrigin))
+                                                        .convertToFormat(QImage::Format_RGB32),
+                                                    reference.copy(tinButton)) > 0;
                          },
                          kTimeoutMs),
                      "typing \"sn\" left Tin's button as it was");

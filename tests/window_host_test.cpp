@@ -540,8 +540,9 @@ void WindowHostTest::typingFindsAnElement() {
     }
     QCOMPARE(seen, focus);
     QCOMPARE(heard, focus);
-    // The focus shows, as after Tab or an arrow.
-    QVERIFY(QApplication::focusWidget()->hasFocus());
+    // Where the focus moved, it shows, as after Tab or an arrow.
+    if (focus.last() != QLatin1String("ElemHyd"))
+        QVERIFY(program.chart()->testAttribute(Qt::WA_KeyboardFocusChange));
     QCOMPARE(program.host.instanceCount(), 1);
     QCOMPARE(program.host.loadedCount(), 1);
     QVERIFY(!QApplication::activeModalWidget());

@@ -87,9 +87,11 @@ void TopLevelWindow::findTyped(char typed, quint64 timestamp) {
     if (!number)
         return;
     const auto button = m_elementButtons.find(*number);
-    // As an arrow key moves it: the focus shows on the button it comes to, and a reader says that button.
+    // Moved by the keyboard, as by Tab or an arrow key: the focus shows on the button it comes to, and a reader
+    // says that button. Qt marks the focus as moved by the keyboard for Tab and the arrows only while it handles
+    // those keys, and for a shortcut's move always.
     if (button != m_elementButtons.end())
-        button->second->setFocus(Qt::TabFocusReason);
+        button->second->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TopLevelWindow::resizeEvent(QResizeEvent *event) {
