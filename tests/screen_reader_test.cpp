@@ -281,7 +281,8 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
         QVERIFY2(heard >= 0, qPrintable(walk[step] + QStringLiteral(" did not bring Orca to ") + button +
                                         QStringLiteral("; it said:\n") + said().join('\n')));
     }
-    qInfo("Orca said on the walk from Hydrogen:\n%s", qPrintable(saidAsLogged().join('\n')));
+    if (!walk.isEmpty())
+        qInfo("Orca said on the walk:\n%s", qPrintable(saidAsLogged().join('\n')));
 
     const qsizetype before = said().size();
     press(open);

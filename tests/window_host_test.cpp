@@ -1,9 +1,11 @@
 #include "chart_geometry.h"
 #include "modal_driver.h"
+#include "platform/clipboard.h"
 #include "program/program_windows.h"
 #include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
+#include "warning_recorder.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -162,6 +164,7 @@ private slots:
     void copyPutsTheSheetsFactsOnTheClipboard();
     void copyOnTheSampleSheetAndTheChartDoesNothing_data();
     void copyOnTheSampleSheetAndTheChartDoesNothing();
+    void copyingLeavesWhatHearsTheProgramsMessagesInPlace();
     void exitEndsTheProgram();
     void closingTheChartEndsTheProgram();
     void aPlatformFailureIsReportedOnceAndEndsTheProgram_data();
@@ -721,6 +724,19 @@ void WindowHostTest::copyOnTheSampleSheetAndTheChartDoesNothing() {
                            copyIn(sheet);
                            QCOMPARE(modalWindow(), sheet);
                        }));
+}
+
+// The clipboard is set with the platform's own warnings silenced; what heard the program's messages before hears
+// them after.
+void WindowHostTest::copyingLeavesWhatHearsTheProgramsMessagesInPlace() {
+    startRecordingWarnings();
+    recordedWarnings().clear();
+    putOnClipboard(QStringLiteral("Tin"));
+    qWarning("said after the copy");
+    const QStringList heard = recordedWarnings();
+    stopRecordingWarnings();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Tin"));
+    QCOMPARE(heard, QStringList{QStringLiteral("said after the copy")});
 }
 
 void WindowHostTest::exitEndsTheProgram() {
