@@ -29,7 +29,10 @@ import pyatspi
 PATIENCE_S = 30
 SETTLE_S = 10
 
-KEYS = ["Tab", "shift+Tab", "space", "Return", "Escape", "alt+u", "Left", "Right", "Up", "Down", "Home", "alt+F4"]
+KEYS = ["Tab", "shift+Tab", "space", "Return", "Escape", "alt+u", "Left", "Right", "Up", "Down", "Home", "alt+F4",
+        "ctrl+c"]
+# Typed in one run: symbols, numbers and starts of names that find an element on the chart, and some that find none.
+WORDS = ["sn", "50", "unq", "tin", "u", "silv", "112", "Fe", "qx", "0", "uun", "zzzzzzzzzzzzzzzz"]
 
 
 class Gone(Exception):
@@ -204,8 +207,8 @@ class Monkey:
 
     def perform(self, draws):
         kind_draw, first, second = draws
-        choices = ["walk", "read", "press", "back", "stale", "focus", "click", "key", "exit"]
-        weights = [3, 16, 20, 10, 8, 12, 15, 18, 1]
+        choices = ["walk", "read", "press", "back", "stale", "focus", "click", "key", "type", "exit"]
+        weights = [3, 16, 20, 10, 8, 12, 15, 18, 8, 1]
         if self.window_manager:
             choices += ["close-sheet", "close-chart", "iconify-and-restore", "focus-away-and-back"]
             weights += [6, 2, 5, 5]
@@ -257,6 +260,8 @@ class Monkey:
                 xtool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "--delay", "0", "1")
         elif kind == "key":
             xtool("xdotool", "key", KEYS[int(first * len(KEYS)) % len(KEYS)])
+        elif kind == "type":
+            xtool("xdotool", "type", WORDS[int(first * len(WORDS)) % len(WORDS)])
         elif kind == "exit":
             # Exit by a reader or by its access key: the program ends unless a sheet is open.
             exit_buttons = [n for n in self.known if self.safe(lambda n=n: n.name) == "Exit"]

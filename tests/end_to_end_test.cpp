@@ -108,12 +108,13 @@ private slots:
     void theTitleBarCloseOfASheetReturnsToTheChart();
     void theTitleBarCloseOfTheChartEndsTheProgram();
     void tabFromHowToUseReachesUnunbium();
+    void typingFindsAnElementAndCopyTakesItsSheetsFacts();
 
 private:
     // Starts a fresh X session and the program in it, with `environment` (NAME=VALUE) added; false, with the
     // reason in m_problem, if either fails.
     bool start(XSession::WindowManager manager, const QStringList &environment = {}, QSize screen = {1280, 1024},
-               const QList<QRect> &monitors = {});
+               const QList<QRect> &monitors = {}, QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
     // The program's one visible window besides the chart, once it shows; empty if none came.
     QString waitForOtherWindow() const;
     bool chartAloneRemains() const;
@@ -155,7 +156,7 @@ void EndToEndTest::cleanup() {
 }
 
 bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &environment, QSize screen,
-                         const QList<QRect> &monitors) {
+                         const QList<QRect> &monitors, QProcess::ProcessChannelMode channels) {
     step(QStringLiteral("start"));
     m_x = std::make_unique<XSession>(manager, screen);
     if (!m_x->isRunning()) {
@@ -180,7 +181,7 @@ bool EndToEndTest::start(XSession::WindowManager manager, const QStringList &env
                     m_x->run(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")});
         return false;
     }
-    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, environment);
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, environment, channels);
     const QStringList windows = m_x->waitForWindowsOf(m_program->processId(), 1, kTimeoutMs);
     if (windows.size() != 1) {
         m_problem = QStringLiteral("the program shows %1 windows instead of its chart; the server said: %2")
@@ -523,6 +524,85 @@ void EndToEndTest::tabFromHowToUseReachesUnunbium() {
     const QString sheet = waitForOtherWindow();
     QVERIFY2(!sheet.isEmpty(), "Space after Tab opened nothing");
     QCOMPARE(m_x->title(sheet), QStringLiteral("Ununbium - Uub"));
+}
+
+// Letters typed on the chart find an element, Space opens its sheet, and the copy key puts the sheet's facts on
+// the desktop's clipboard, where another program reads them.
+void EndToEndTest::typingFindsAnElementAndCopyTakesItsSheetsFacts() {
+    // The runtime folder a desktop session gives its programs: without one, Qt would say so on the output that the
+    // test reads for anything the program prints.
+    const QTemporaryDir runtime;
+    QVERIFY2(start(XSession::WindowManager::None, {QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()}, {1280, 1024},
+                   {}, QProcess::MergedChannels),
+             qPrintable(m_problem));
+    QSignalSpy finished(m_program, &QProcess::finished);
+    const QImage reference =
+        QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/Vantric.png")).convertToFormat(QImage::Format_RGB32);
+    const Element &tin = *ElementCatalogue::byNumber(50);
+    const QRect tinButton = toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn));
+    // What another program finds on the clipboard: xclip asks the program that owns it.
+    const auto clipboard = [this] {
+        return m_x->run(QStringLiteral("xclip"),
+                        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    };
+    struct Case {
+        QStringList keys; // typed on the chart in one run, as a person types them
+        QString title;
+        QString copied;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("s"), QStringLiteral("n")},
+         QStringLiteral("Tin - Sn"),
+         QStringLiteral("Tin (Sn), atomic number 50, atomic weight 118.71, discovered by Unknown, country Unknown, "
+                        "year Ancient")},
+        {{QStringLiteral("u"), QStringLiteral("n"), QStringLiteral("q")},
+         QStringLiteral("Unnilquadrium - Unq"),
+         QStringLiteral("Unnilquadrium (Unq), atomic number 104, atomic weight 261, discovered by Georgy Flerov, "
+                        "Albert Ghiorso, country Russia, USA, year 1969/70. * Also known as: -Dubnium (Db)")},
+    };
+    for (const Case &one : cases) {
+        step(QStringLiteral("type ") + one.keys.join(QString()));
+        m_x->run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + one.keys);
+        if (one.title == QLatin1String("Tin - Sn")) {
+            // The focus shows on Tin's button: the screen leaves the chart's picture there.
+            QImage screen;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             screen = m_x->screenshot();
+                             return differingPixels(screen.copy(tinButton.translated(kChartClientOrigin))
+                                                        .convertToFormat(QImage::Format_RGB32),
+                                                    reference.copy(tinButton)) > 0;
+                         },
+                         kTimeoutMs),
+                     "typing \"sn\" left Tin's button as it was");
+            QVERIFY(screen.save(screenshotPath(QStringLiteral("typed-sn"))));
+        }
+        // Typing opened nothing; Space opens the element found.
+        QVERIFY(chartAloneRemains());
+        m_x->key(QStringLiteral("space"));
+        const QString sheet = waitForOtherWindow();
+        QVERIFY2(!sheet.isEmpty(), qPrintable(one.keys.join(QString()) + QStringLiteral(" and Space opened nothing")));
+        QCOMPARE(m_x->title(sheet), one.title);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
+
+        step(QStringLiteral("copy ") + one.title);
+        m_x->key(QStringLiteral("ctrl+c"));
+        // Read until the program owns the clipboard and hands out this sheet's line.
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard(), one.copied, kTimeoutMs);
+        qInfo("xclip read from the clipboard after Ctrl+C on %s: %s", qPrintable(one.title), qPrintable(clipboard()));
+        // The sheet stays, with the keyboard: Return is still "Back to Table".
+        QCOMPARE(m_x->focusedWindow(), sheet);
+        m_x->key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    }
+
+    step(QStringLiteral("exit"));
+    m_x->key(QStringLiteral("alt+x"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(m_program->readAll()), QString());
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)

@@ -1,4 +1,5 @@
 #include "catalogue/element_catalogue.h"
+#include "catalogue/element_search.h"
 #include "chart/chart_window.h"
 #include "description/window_names.h"
 #include "program/program_windows.h"
@@ -16,7 +17,9 @@
 #include "warning_recorder.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +36,8 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
+#include <string_view>
 #include <variant>
 
 using namespace vantric;
@@ -233,7 +238,7 @@ QString firstDifference(const TopLevelWindow &shown, const std::string &name) {
     return QStringLiteral("differs from a fresh build in a field its text does not show");
 }
 
-enum class Gesture { Click, Drag, Tab, BackTab, Space, Enter, Escape, AltLetter, CloseRequest };
+enum class Gesture { Click, Drag, Tab, BackTab, Space, Enter, Escape, AltLetter, CloseRequest, Type, Copy };
 
 struct GestureWeight {
     Gesture gesture;
@@ -246,8 +251,15 @@ constexpr std::array kGestures{
     GestureWeight{Gesture::Tab, 12, "Tab"},           GestureWeight{Gesture::BackTab, 8, "Shift+Tab"},
     GestureWeight{Gesture::Space, 8, "Space"},        GestureWeight{Gesture::Enter, 8, "Enter"},
     GestureWeight{Gesture::Escape, 6, "Escape"},      GestureWeight{Gesture::AltLetter, 5, "Alt+"},
-    GestureWeight{Gesture::CloseRequest, 8, "close"},
+    GestureWeight{Gesture::CloseRequest, 8, "close"}, GestureWeight{Gesture::Type, 12, "type"},
+    GestureWeight{Gesture::Copy, 4, "Ctrl+C"},
 };
+// What the monkey types to find an element: every letter and digit.
+constexpr std::string_view kTypable = "abcdefghijklmnopqrstuvwxyz0123456789";
+// A share of the typed keys come after a pause longer than the keyboard input interval.
+constexpr double kPauseChance = 0.3;
+// What the clipboard holds before each copy: a copy that should put nothing there leaves it.
+const QString kClipboardBefore = QStringLiteral("on the clipboard before the copy key");
 // Below this share, the action is aimed at the chart under an open sheet instead of at the active window.
 constexpr double kAsideChance = 0.1;
 
@@ -259,6 +271,8 @@ struct Action {
     double x2 = 0, y2 = 0; // where a press and release lets go
     double aside = 0;
     int letter = 0;
+    int typable = 0; // which of kTypable a typed key is, and whether it comes in capitals
+    double pause = 0;
 };
 
 // What an action should lead to, foreseen from the window's descriptions before it is delivered.
@@ -309,8 +323,12 @@ public:
             const std::optional<WindowDescription> description = registry.describe(name);
             for (const ClickBinding &binding : description->bindings)
                 m_actions[name][binding.control] = binding.action;
+            m_copyTexts[name] = QString::fromStdString(description->copyText);
         }
     }
+
+    // What the copy key puts on the clipboard in a window, by its description; empty for nothing.
+    QString copyText(const QWidget &window) const { return m_copyTexts.at(window.objectName().toStdString()); }
 
     // What a press of the button would do, by its window's description.
     Expectation pressing(const QWidget *control) const {
@@ -332,6 +350,7 @@ public:
 
 private:
     std::map<std::string, std::map<std::string, std::variant<OpenWindow, UnloadOwnWindow>>> m_actions;
+    std::map<std::string, QString> m_copyTexts;
 };
 
 class ActionSource {
@@ -350,6 +369,8 @@ public:
         action.y2 = share(m_random);
         action.aside = share(m_random);
         action.letter = std::uniform_int_distribution<int>(0, 25)(m_random);
+        action.typable = std::uniform_int_distribution<int>(0, 2 * static_cast<int>(kTypable.size()) - 1)(m_random);
+        action.pause = share(m_random);
         return action;
     }
 
@@ -418,6 +439,7 @@ private:
         m_quietPasses = 0;
         m_expected = {};
         m_checkExpectation = false;
+        m_typed.clear();
         m_sessionStart = m_outcome.actionsDone;
         const int status = session.host.Run();
         session.heartbeat.stop();
@@ -556,6 +578,8 @@ private:
                         .arg(sheet->objectName());
                 m_lastSheet = sheet;
                 m_chartFocus = chart->focusWidget();
+                // The chart forgets what was typed on it once a sheet opens over it.
+                m_typed.clear();
                 ++m_outcome.openings;
                 m_outcome.opened.insert(sheet->objectName().toStdString());
             }
@@ -673,7 +697,61 @@ private:
             else
                 QTest::mouseClick(window, Qt::LeftButton, {}, at);
             break;
+        case Gesture::Type:
+            type(action, *target, aside);
+            break;
+        case Gesture::Copy: {
+            QGuiApplication::clipboard()->setText(kClipboardBefore);
+            QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+            const QString copied = aside ? QString() : m_bindings.copyText(*target);
+            const QString expected = copied.isEmpty() ? kClipboardBefore : copied;
+            if (QGuiApplication::clipboard()->text() != expected)
+                fail(QStringLiteral("the copy key on %1 left \"%2\" on the clipboard, not \"%3\"")
+                         .arg(target->objectName(), QGuiApplication::clipboard()->text(), expected));
+            break;
         }
+        }
+    }
+
+    // A letter or digit typed on the window, stamped by a clock of the monkey's own: what the chart finds
+    // with it is foreseen exactly, however long the machine takes between the keys. Typed on the chart beneath a
+    // sheet, it reaches the chart's own focused button, as a key sent to it straight would; the chart takes none.
+    void type(const Action &action, QWidget &target, bool aside) {
+        const char typed = kTypable[static_cast<std::size_t>(action.typable) % kTypable.size()];
+        const bool capital = action.typable >= static_cast<int>(kTypable.size()) && typed >= 'a' && typed <= 'z';
+        const char shown = capital ? static_cast<char>(typed - 'a' + 'A') : typed;
+        const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
+        const bool pause = action.pause < kPauseChance;
+        m_typeClock += pause ? interval + 1 : 1 + static_cast<quint64>(action.x2 * static_cast<double>(interval - 1));
+        QWidget *focus = target.focusWidget();
+        if (!focus)
+            return;
+        QWidget *before = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, QTest::asciiToKey(shown), capital ? Qt::ShiftModifier : Qt::NoModifier,
+                        QString(QLatin1Char(shown)));
+        press.setTimestamp(m_typeClock);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), press.modifiers(), press.text());
+        release.setTimestamp(m_typeClock);
+        QApplication::sendEvent(focus, &release);
+        const bool onTheChart = !aside && target.objectName() == QLatin1String(kChartWindowName);
+        if (!onTheChart) {
+            if (QApplication::focusWidget() != before)
+                fail(
+                    QStringLiteral("typing %1 on %2 moved the focus").arg(QLatin1Char(shown)).arg(target.objectName()));
+            return;
+        }
+        if (pause)
+            m_typed.clear();
+        if (m_typed.size() <= longestElementName())
+            m_typed += shown;
+        const std::optional<int> number = findElement(m_typed);
+        const QString expected =
+            number ? QString::fromLatin1(elementButtonName(*number)) : (before ? before->objectName() : QString());
+        const QString now = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        if (now != expected)
+            fail(QStringLiteral("after typing \"%1\" the focus is on %2, not %3")
+                     .arg(QString::fromStdString(m_typed), now, expected));
     }
 
     // The button under a point of a window, as the mouse finds it.
@@ -717,6 +795,11 @@ private:
             return QStringLiteral("at %1,%2").arg(at.x()).arg(at.y());
         case Gesture::AltLetter:
             return QString(QLatin1Char(static_cast<char>('A' + action.letter)));
+        case Gesture::Type:
+            return QStringLiteral("%1%2%3")
+                .arg(action.pause < kPauseChance ? QStringLiteral("after a pause, ") : QString())
+                .arg(action.typable >= static_cast<int>(kTypable.size()) ? QStringLiteral("capital ") : QString())
+                .arg(QLatin1Char(kTypable[static_cast<std::size_t>(action.typable) % kTypable.size()]));
         case Gesture::Enter:
             return action.letter % 2 == 0 ? QStringLiteral("(Return)") : QStringLiteral("(keypad)");
         default:
@@ -764,6 +847,8 @@ private:
     QString m_expectedTop;
     bool m_checkExpectation = false;
     bool m_sawButtonDown = false;
+    std::string m_typed;     // what the chart has been typed since its last pause, as the monkey foresees it
+    quint64 m_typeClock = 0; // the monkey's own clock for typed keys, in milliseconds
 };
 
 } // namespace

@@ -89,9 +89,9 @@ private:
 } // namespace
 
 // The built program heard through Orca, the screen reader of Debian's desktops, as a blind user hears it: walked
-// with the arrow keys, a sheet opened with Space and How to Use with Alt+U. Orca runs in a private X server with
-// a private session bus and accessibility bus, with its own settings and speech-dispatcher off, and writes every
-// utterance to its debug log, which the test reads.
+// with the arrow keys or found by typing, a sheet opened with Space and How to Use with Alt+U. Orca runs in a private X
+// server with a private session bus and accessibility bus, with its own settings and speech-dispatcher off, and writes
+// every utterance to its debug log, which the test reads.
 class ScreenReaderTest : public QObject {
     Q_OBJECT
 
@@ -235,26 +235,44 @@ qsizetype ScreenReaderTest::waitToHear(const QString &utterance, qsizetype after
 }
 
 void ScreenReaderTest::aWindowIsHeardWholeAsItOpens_data() {
-    QTest::addColumn<QStringList>("walk"); // the arrow keys from Hydrogen
-    QTest::addColumn<QList<int>>("stops"); // the element each key comes to
-    QTest::addColumn<QString>("open");     // the key that opens the window
-    QTest::addColumn<int>("number");       // the element whose sheet opens, or 0 for How to Use
+    QTest::addColumn<QStringList>("typed"); // letters typed on the chart in one run, before any arrow key
+    QTest::addColumn<int>("found");         // the element they bring the focus to
+    QTest::addColumn<QStringList>("walk");  // the arrow keys from Hydrogen, or from what typing found
+    QTest::addColumn<QList<int>>("stops");  // the element each key comes to
+    QTest::addColumn<QString>("open");      // the key that opens the window
+    QTest::addColumn<int>("number");        // the element whose sheet opens, or 0 for How to Use
     QTest::newRow("Tin, by way of Helium and Xenon")
-        << QStringList{"Right", "Down", "Down", "Down", "Down", "Left", "Left", "Left", "Left"}
+        << QStringList() << 0 << QStringList{"Right", "Down", "Down", "Down", "Down", "Left", "Left", "Left", "Left"}
         << QList<int>{2, 10, 18, 36, 54, 53, 52, 51, 50} << QStringLiteral("space") << 50;
     QTest::newRow("Unnilquadrium, with its footnote")
-        << QStringList{"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Right"}
+        << QStringList() << 0 << QStringList{"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Right"}
         << QList<int>{3, 11, 19, 37, 55, 87, 88, 104} << QStringLiteral("space") << 104;
-    QTest::newRow("How to Use") << QStringList() << QList<int>() << QStringLiteral("alt+u") << 0;
+    QTest::newRow("Tin, found by typing sn")
+        << QStringList{"s", "n"} << 50 << QStringList() << QList<int>() << QStringLiteral("space") << 50;
+    QTest::newRow("How to Use") << QStringList() << 0 << QStringList() << QList<int>() << QStringLiteral("alt+u") << 0;
 }
 
 void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
+    QFETCH(QStringList, typed);
+    QFETCH(int, found);
     QFETCH(QStringList, walk);
     QFETCH(QList<int>, stops);
     QFETCH(QString, open);
     QFETCH(int, number);
 
     qsizetype heard = said().size();
+    if (!typed.isEmpty()) {
+        // One run of keys, as a person types a word.
+        m_x->run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + typed);
+        const QString button =
+            QString::fromStdString(ElementCatalogue::buttonCaption(*ElementCatalogue::byNumber(found)));
+        heard = waitToHear(button + QStringLiteral(" push button."), heard);
+        QVERIFY2(heard >= 0, qPrintable(QStringLiteral("typing ") + typed.join(QString()) +
+                                        QStringLiteral(" did not bring Orca to ") + button +
+                                        QStringLiteral("; it said:\n") + said().join('\n')));
+        qInfo("Orca said as %s was typed:\n%s", qPrintable(typed.join(QString())),
+              qPrintable(saidAsLogged().join('\n')));
+    }
     for (qsizetype step = 0; step < walk.size(); ++step) {
         const QString button =
             QString::fromStdString(ElementCatalogue::buttonCaption(*ElementCatalogue::byNumber(stops[step])));
@@ -263,7 +281,8 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
         QVERIFY2(heard >= 0, qPrintable(walk[step] + QStringLiteral(" did not bring Orca to ") + button +
                                         QStringLiteral("; it said:\n") + said().join('\n')));
     }
-    qInfo("Orca said on the walk from Hydrogen:\n%s", qPrintable(saidAsLogged().join('\n')));
+    if (!walk.isEmpty())
+        qInfo("Orca said on the walk:\n%s", qPrintable(saidAsLogged().join('\n')));
 
     const qsizetype before = said().size();
     press(open);

@@ -1,12 +1,17 @@
 #include "chart_geometry.h"
 #include "modal_driver.h"
+#include "platform/clipboard.h"
 #include "program/program_windows.h"
 #include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
+#include "warning_recorder.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +28,16 @@ Q_DECLARE_METATYPE(vantric::WindowingOperation)
 // What another process, or code that sends events straight to a widget, can do to a button of the chart.
 enum class Reach { ReaderPress, ReaderSetFocus, DirectClick, KeySentToTheButton, CloseSentToTheWindow };
 Q_DECLARE_METATYPE(Reach)
+
+// One key typed on the chart: the key, the text it types, its modifiers, and how long after the key before it
+// (in milliseconds) it was pressed.
+struct Stroke {
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    quint64 after = 10;
+};
+Q_DECLARE_METATYPE(QList<Stroke>)
 
 namespace {
 
@@ -55,6 +70,12 @@ void systemKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {
     QTest::keyClick(window->windowHandle(), key, modifiers);
 }
 
+// Letters typed the way the windowing system delivers them, so that a modal window can block them.
+void systemType(QWidget *window, const char *text) {
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(window->windowHandle(), *c);
+}
+
 QWidget *modalWindow() {
     return QApplication::activeModalWidget();
 }
@@ -73,6 +94,37 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
     open();
     return QTest::qWaitFor([&] { return ran; }, 5000);
 }
+
+// The control a reader is told has the focus in a window.
+QString readerFocus(QWidget *window) {
+    QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(window)->focusChild();
+    return focused && focused->object() ? focused->object()->objectName() : QString();
+}
+
+// Letters and digits as a keyboard types them, each 10 ms after the one before; a capital comes with Shift.
+QList<Stroke> typed(const char *text) {
+    QList<Stroke> strokes;
+    for (const char *c = text; *c; ++c) {
+        const bool capital = *c >= 'A' && *c <= 'Z';
+        strokes.append({QTest::asciiToKey(*c), QString(QLatin1Char(*c)), capital ? Qt::ShiftModifier : Qt::NoModifier});
+    }
+    return strokes;
+}
+
+// A key as the platform hands it to the control with the focus, stamped with the time it was pressed: the keys of
+// a test are as far apart as it says, however long the machine takes to deliver them.
+void typeAt(quint64 time, const Stroke &stroke) {
+    QWidget *focus = QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
+    press.setTimestamp(time);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, stroke.key, stroke.modifiers, stroke.text);
+    release.setTimestamp(time);
+    QApplication::sendEvent(focus, &release);
+}
+
+// Where the platform's copy key sends the window's text; what it held before stays where nothing is copied.
+const QString kClipboardBefore = QStringLiteral("held before");
 
 void flushDeletions() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -101,6 +153,18 @@ private slots:
     void aReaderPressesAndFocusesTheButtonsOfAnActiveWindow();
     void enterAndSpacePressTheFocusedButtonEscapeDoesNothing();
     void altUOpensTheSampleSheet();
+    void typingFindsAnElement_data();
+    void typingFindsAnElement();
+    void spaceOpensTheElementFoundByTyping();
+    void altUOpensTheSampleSheetAfterTyping();
+    void aBlockedChartFindsNothing_data();
+    void aBlockedChartFindsNothing();
+    void inputMethodTextFindsNothing();
+    void copyPutsTheSheetsFactsOnTheClipboard_data();
+    void copyPutsTheSheetsFactsOnTheClipboard();
+    void copyOnTheSampleSheetAndTheChartDoesNothing_data();
+    void copyOnTheSampleSheetAndTheChartDoesNothing();
+    void copyingLeavesWhatHearsTheProgramsMessagesInPlace();
     void exitEndsTheProgram();
     void closingTheChartEndsTheProgram();
     void aPlatformFailureIsReportedOnceAndEndsTheProgram_data();
@@ -391,6 +455,288 @@ void WindowHostTest::altUOpensTheSampleSheet() {
                            QCOMPARE(sheet->windowTitle(), QStringLiteral("How to Use"));
                            QCOMPARE(sheet->size(), QSize(257, 217));
                        }));
+}
+
+void WindowHostTest::typingFindsAnElement_data() {
+    QTest::addColumn<QList<Stroke>>("strokes");
+    QTest::addColumn<QStringList>("focus"); // after each stroke
+    const quint64 interval = static_cast<quint64>(QApplication::keyboardInputInterval());
+    QVERIFY(interval > 0);
+    const auto after = [](quint64 ms, QList<Stroke> strokes) {
+        strokes.front().after = ms;
+        return strokes;
+    };
+    QTest::newRow("s: Sulphur") << typed("s") << QStringList{"ElemSulp"};
+    QTest::newRow("sn: Tin") << typed("sn") << QStringList{"ElemSulp", "ElemTin"};
+    QTest::newRow("si: Silicon") << typed("si") << QStringList{"ElemSulp", "ElemSili"};
+    QTest::newRow("silv: Silver") << typed("silv") << QStringList{"ElemSulp", "ElemSili", "ElemSili", "ElemSilv"};
+    QTest::newRow("u: Uranium") << typed("u") << QStringList{"ElemUran"};
+    QTest::newRow("unq: Unnilquadrium") << typed("unq") << QStringList{"ElemUran", "ElemUnnilq", "ElemUnnilq"};
+    QTest::newRow("5 then 50: Boron, then Tin") << typed("50") << QStringList{"ElemBoro", "ElemTin"};
+    QTest::newRow("t, ti, tin: Titanium, Titanium, Tin")
+        << typed("tin") << QStringList{"ElemTitan", "ElemTitan", "ElemTin"};
+    QTest::newRow("1, 11, 112: Hydrogen, Sodium, Ununbium")
+        << typed("112") << QStringList{"ElemHyd", "ElemSod", "ElemUnbi"};
+    QTest::newRow("SN in capitals, with Shift") << typed("SN") << QStringList{"ElemSulp", "ElemTin"};
+    QTest::newRow("Sn in mixed case") << typed("Sn") << QStringList{"ElemSulp", "ElemTin"};
+    QTest::newRow("q: nothing, the focus stays") << typed("q") << QStringList{"ElemHyd"};
+    QTest::newRow("sx: nothing after Sulphur, the focus stays")
+        << typed("sxx") << QStringList{"ElemSulp", "ElemSulp", "ElemSulp"};
+    QTest::newRow("a pause longer than the interval starts again: n is Nitrogen")
+        << typed("s") + after(interval + 1, typed("n")) << QStringList{"ElemSulp", "ElemNit"};
+    QTest::newRow("a pause of the interval itself goes on: sn")
+        << typed("s") + after(interval, typed("n")) << QStringList{"ElemSulp", "ElemTin"};
+    QTest::newRow("after a pause, a new text: s, then 50")
+        << typed("s") + after(interval + 1, typed("50")) << QStringList{"ElemSulp", "ElemBoro", "ElemTin"};
+    QTest::newRow("a clock that went back starts again")
+        << typed("s") + after(0, typed("n")) << QStringList{"ElemSulp", "ElemNit"};
+    QTest::newRow("punctuation is no part of the text")
+        << typed("s") + QList<Stroke>{{Qt::Key_Period, ".", Qt::NoModifier}} + typed("n")
+        << QStringList{"ElemSulp", "ElemSulp", "ElemTin"};
+    QTest::newRow("a letter of another script is no part of the text")
+        << typed("s") + QList<Stroke>{{Qt::Key_Eacute, QStringLiteral("\u00e9")}} + typed("n")
+        << QStringList{"ElemSulp", "ElemSulp", "ElemTin"};
+    QTest::newRow("a Greek letter is no part of the text")
+        << QList<Stroke>{{Qt::Key_unknown, QStringLiteral("\u03b1")}} + typed("sn")
+        << QStringList{"ElemHyd", "ElemSulp", "ElemTin"};
+    QTest::newRow("a dead key types nothing")
+        << typed("s") + QList<Stroke>{{Qt::Key_Dead_Acute, QString()}} + typed("n")
+        << QStringList{"ElemSulp", "ElemSulp", "ElemTin"};
+    QTest::newRow("Ctrl+N is no part of the text")
+        << typed("s") + QList<Stroke>{{Qt::Key_N, "\x0e", Qt::ControlModifier}} + typed("n")
+        << QStringList{"ElemSulp", "ElemSulp", "ElemTin"};
+    QTest::newRow("Alt+N is no part of the text")
+        << typed("s") + QList<Stroke>{{Qt::Key_N, "n", Qt::AltModifier}} + typed("n")
+        << QStringList{"ElemSulp", "ElemSulp", "ElemTin"};
+    QTest::newRow("Meta+N is no part of the text")
+        << typed("s") + QList<Stroke>{{Qt::Key_N, "n", Qt::MetaModifier}} + typed("n")
+        << QStringList{"ElemSulp", "ElemSulp", "ElemTin"};
+    QTest::newRow("digits on the keypad")
+        << QList<Stroke>{{Qt::Key_5, "5", Qt::KeypadModifier}, {Qt::Key_0, "0", Qt::KeypadModifier}}
+        << QStringList{"ElemBoro", "ElemTin"};
+    // "u" is Uranium's symbol, "un" to "unnilquadrium" start Unnilquadrium's name, and nothing longer names any.
+    const QStringList longRun = QStringList{"ElemUran"} + QStringList(25, QStringLiteral("ElemUnnilq"));
+    QTest::newRow("a long run finds nothing past the longest name") << typed("unnilquadriumunnilquadrium") << longRun;
+    QTest::newRow("after a long run and a pause, a new text")
+        << typed("unnilquadriumunnilquadrium") + after(interval + 1, typed("sn"))
+        << longRun + QStringList{"ElemSulp", "ElemTin"};
+}
+
+// Letters and digits typed on the chart move the focus to the element they name, as an arrow would, and a reader
+// is told of it; they never press a button.
+void WindowHostTest::typingFindsAnElement() {
+    QFETCH(QList<Stroke>, strokes);
+    QFETCH(QStringList, focus);
+    QCOMPARE(focus.size(), strokes.size());
+    RunningProgram program;
+    QVERIFY(program.start());
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    quint64 time = 100000;
+    QStringList seen;
+    QStringList heard;
+    for (const Stroke &stroke : strokes) {
+        // A stroke "after 0" stands for a clock that went back.
+        time = stroke.after == 0 ? time - 1000 : time + stroke.after;
+        typeAt(time, stroke);
+        seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        heard << readerFocus(program.chart());
+    }
+    QCOMPARE(seen, focus);
+    QCOMPARE(heard, focus);
+    // Where the focus moved, it shows, as after Tab or an arrow.
+    if (focus.last() != QLatin1String("ElemHyd"))
+        QVERIFY(program.chart()->testAttribute(Qt::WA_KeyboardFocusChange));
+    QCOMPARE(program.host.instanceCount(), 1);
+    QCOMPARE(program.host.loadedCount(), 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!program.host.hasEnded());
+}
+
+// Space still presses the button that has the focus: the one typing found.
+void WindowHostTest::spaceOpensTheElementFoundByTyping() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    QVERIFY(whileModal(
+        [&] {
+            quint64 time = 100000;
+            for (const Stroke &stroke : typed("sn"))
+                typeAt(time += stroke.after, stroke);
+            QCOMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
+            QCOMPARE(program.host.loadedCount(), 1);
+            systemKey(program.chart(), Qt::Key_Space);
+        },
+        [&](QWidget *sheet) {
+            QCOMPARE(sheet->objectName(), QStringLiteral("Tin"));
+            QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
+        }));
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
+}
+
+// Alt+U is How to Use's access key, not the U of Uranium, also while a text is being typed.
+void WindowHostTest::altUOpensTheSampleSheetAfterTyping() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QVERIFY(whileModal(
+        [&] {
+            systemType(program.chart(), "u");
+            QCOMPARE(QApplication::focusWidget(), program.chartButton("ElemUran"));
+            systemKey(program.chart(), Qt::Key_U, Qt::AltModifier);
+        },
+        [&](QWidget *sheet) { QCOMPARE(sheet->objectName(), QStringLiteral("Example")); }));
+    QCOMPARE(program.host.loadedCount(), 1);
+    QVERIFY(!program.host.find("Uranium"));
+}
+
+void WindowHostTest::aBlockedChartFindsNothing_data() {
+    QTest::addColumn<bool>("throughTheWindow"); // else sent to the chart's button itself
+    QTest::newRow("typed at the chart's window") << true;
+    QTest::newRow("sent to the chart's focused button") << false;
+}
+
+// While a sheet is open, the chart takes no keys: typed letters move none of its focus.
+void WindowHostTest::aBlockedChartFindsNothing() {
+    QFETCH(bool, throughTheWindow);
+    RunningProgram program;
+    QVERIFY(program.start());
+    program.chartButton("ElemIron")->setFocus();
+    QVERIFY(whileModal([&] { program.chartButton("ElemIron")->click(); },
+                       [&](QWidget *sheet) {
+                           QWidget *sheetFocus = QApplication::focusWidget();
+                           QCOMPARE(sheetFocus, sheet->findChild<QWidget *>("Command1"));
+                           QPushButton *chartFocus = program.chartButton("ElemIron");
+                           for (const char *text : {"sn", "50", "u"}) {
+                               if (throughTheWindow)
+                                   systemType(program.chart(), text);
+                               else
+                                   QTest::keyClicks(chartFocus, QString::fromLatin1(text));
+                           }
+                           // Typed on the sheet itself, letters find nothing either: the sheet has no elements.
+                           systemType(sheet, "sn");
+                           QCOMPARE(program.chart()->focusWidget(), chartFocus);
+                           QCOMPARE(QApplication::focusWidget(), sheetFocus);
+                           QCOMPARE(modalWindow(), sheet);
+                           QCOMPARE(program.host.loadedCount(), 2);
+                       }));
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemIron"));
+}
+
+// An input method's text is no key: it finds nothing.
+void WindowHostTest::inputMethodTextFindsNothing() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    QInputMethodEvent composing(QStringLiteral("s"), {});
+    QApplication::sendEvent(QApplication::focusWidget(), &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("sn"));
+    QApplication::sendEvent(QApplication::focusWidget(), &committed);
+    QCOMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    QCOMPARE(program.host.loadedCount(), 1);
+}
+
+void WindowHostTest::copyPutsTheSheetsFactsOnTheClipboard_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("copied");
+    const QString tin = QStringLiteral(
+        "Tin (Sn), atomic number 50, atomic weight 118.71, discovered by Unknown, country Unknown, year Ancient");
+    // Every key the platform takes for copying.
+    for (const QKeySequence &copy : QKeySequence::keyBindings(QKeySequence::Copy))
+        QTest::addRow("Tin, %s", qPrintable(copy.toString()))
+            << "ElemTin" << copy[0].key() << copy[0].keyboardModifiers() << tin;
+    QTest::newRow("Unnilquadrium, with its footnote")
+        << "ElemUnnilq" << Qt::Key_C << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QStringLiteral("Unnilquadrium (Unq), atomic number 104, atomic weight 261, discovered by Georgy Flerov, "
+                          "Albert Ghiorso, country Russia, USA, year 1969/70. * Also known as: -Dubnium (Db)");
+    QTest::newRow("Unnilennium, its footnote's runs of spaces made one")
+        << "ElemUnnile" << Qt::Key_C << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QStringLiteral("Unnilennium (Une), atomic number 109, atomic weight 268, discovered by Heavy Ion Research "
+                          "Centre, country Germany, year 1982. * Also known as: -Meitnerium (Mt)");
+    QTest::newRow("Einsteinium, its discoverers' run of spaces made one")
+        << "ElemEinst" << Qt::Key_C << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QStringLiteral("Einsteinium (Es), atomic number 99, atomic weight 252, discovered by Argonne, Berkeley, "
+                          "Los Alamos, country USA, year 1952");
+    QTest::newRow("Palladium, under its sheet's name")
+        << "ElemPall" << Qt::Key_C << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QStringLiteral("Palladium (Pd), atomic number 46, atomic weight "
+                          "106.42, discovered by William Hyde Wollaston, "
+                          "country Great Britain, year 1803");
+}
+
+// The copy key on a sheet puts its facts on the clipboard as one line; the focus stays on "Back to Table", and
+// nothing on the sheet changes.
+void WindowHostTest::copyPutsTheSheetsFactsOnTheClipboard() {
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, copied);
+    RunningProgram program;
+    QVERIFY(program.start());
+    QGuiApplication::clipboard()->setText(kClipboardBefore);
+    QVERIFY(whileModal([&] { program.chartButton(button.toLatin1().constData())->click(); },
+                       [&](QWidget *sheet) {
+                           QWidget *back = sheet->findChild<QWidget *>("Command1");
+                           QTRY_COMPARE(QApplication::focusWidget(), back);
+                           const QImage before = sheet->grab().toImage();
+                           systemKey(sheet, key, modifiers);
+                           QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+                           QCOMPARE(QApplication::focusWidget(), back);
+                           QCOMPARE(modalWindow(), sheet);
+                           QCOMPARE(sheet->grab().toImage(), before);
+                           // Copied again, the same line.
+                           systemKey(sheet, key, modifiers);
+                           QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+                       }));
+    QCOMPARE(program.host.loadedCount(), 1);
+    QVERIFY(!program.host.hasEnded());
+}
+
+void WindowHostTest::copyOnTheSampleSheetAndTheChartDoesNothing_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("How to Use") << "Example";
+    QTest::newRow("the chart") << "Vantric";
+}
+
+void WindowHostTest::copyOnTheSampleSheetAndTheChartDoesNothing() {
+    QFETCH(QString, window);
+    RunningProgram program;
+    QVERIFY(program.start());
+    QGuiApplication::clipboard()->setText(kClipboardBefore);
+    const auto copyIn = [&](QWidget *top) {
+        QWidget *focus = QApplication::focusWidget();
+        const QImage before = top->grab().toImage();
+        systemKey(top, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(top->grab().toImage(), before);
+    };
+    if (window == QLatin1String("Vantric")) {
+        copyIn(program.chart());
+        QCOMPARE(program.host.loadedCount(), 1);
+        return;
+    }
+    QVERIFY(whileModal([&] { program.chartButton("Command1")->click(); },
+                       [&](QWidget *sheet) {
+                           QCOMPARE(sheet->objectName(), window);
+                           QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
+                           copyIn(sheet);
+                           QCOMPARE(modalWindow(), sheet);
+                       }));
+}
+
+// The clipboard is set with the platform's own warnings silenced; what heard the program's messages before hears
+// them after.
+void WindowHostTest::copyingLeavesWhatHearsTheProgramsMessagesInPlace() {
+    startRecordingWarnings();
+    recordedWarnings().clear();
+    putOnClipboard(QStringLiteral("Tin"));
+    qWarning("said after the copy");
+    const QStringList heard = recordedWarnings();
+    stopRecordingWarnings();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Tin"));
+    QCOMPARE(heard, QStringList{QStringLiteral("said after the copy")});
 }
 
 void WindowHostTest::exitEndsTheProgram() {

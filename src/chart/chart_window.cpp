@@ -99,6 +99,7 @@ Control elementButton(const ElementButton &button) {
     const ChartMoves moves = chartMoves(element);
     const auto buttonOf = [](int number) { return number ? std::string(elementButtonName(number)) : std::string(); };
     push.arrows = ArrowTargets{buttonOf(moves.left), buttonOf(moves.right), buttonOf(moves.up), buttonOf(moves.down)};
+    push.element = element.number;
     return {std::string(button.name), push};
 }
 
@@ -117,6 +118,7 @@ WindowDescription describeChartWindow() {
     window.placement = ClientAreaAt{60, 450};
     window.icon = {kChartIcon, kChartIconLarge};
     window.frame = FrameStyle::Sizable;
+    window.findsElementsByTyping = true;
 
     window.controls.push_back({"Command112", PushButton{"E&xit", {15840, 6360, 1095, 375}, 138, {}, {}}});
     window.controls.push_back({"Command1", PushButton{"How to &Use", {14520, 6360, 1215, 375}, 139, {}, {}}});

@@ -54,6 +54,7 @@ struct PushButton {
     std::optional<Rgb> backColour;
     std::string description = {};            // what a screen reader says of the button after its caption
     std::optional<ArrowTargets> arrows = {}; // unset: the arrow keys move along the tab order
+    int element = 0;                         // the atomic number of the element the button stands for; 0 for none
 };
 
 // An opaque box whose caption is laid out from its top edge and clipped at its edges.
@@ -137,6 +138,10 @@ struct WindowDescription {
     FrameStyle frame = FrameStyle::FixedDialog;
     std::vector<Control> controls; // top of the stacking order first
     std::vector<ClickBinding> bindings;
+    // Letters and digits typed in quick succession name an element (catalogue/element_search.h), and each key moves
+    // the focus to the button that stands for it, as an arrow key would; no key of them presses a button.
+    bool findsElementsByTyping = false;
+    std::string copyText; // what the platform's copy key puts on the clipboard, as plain text; empty: it does nothing
 };
 
 } // namespace vantric

@@ -32,7 +32,7 @@ Control namedNumber(std::string name, const std::string &what, Label number) {
     return {std::move(name), std::move(number)};
 }
 
-// The runs of spaces that place a footnote's words on the sheet, said as single spaces.
+// The runs of spaces that place a text's words on the sheet, said (or copied) as single spaces.
 std::string spokenOnce(std::string_view text) {
     std::string spoken;
     for (const char c : text)
@@ -102,15 +102,29 @@ WindowDescription describeSheet(const SheetContent &content, std::vector<Control
     return window;
 }
 
+std::string factsInWords(const Element &element) {
+    return "atomic number " + std::to_string(element.number) + ", atomic weight " + std::string(element.weight) +
+           ", discovered by " + std::string(element.discoverer) + ", country " + std::string(element.country) +
+           ", year " + std::string(element.year);
+}
+
+std::string copiedFacts(const Element &element) {
+    std::string line = std::string(ElementCatalogue::bareName(element)) + " (" + std::string(element.symbol) + "), " +
+                       factsInWords(element);
+    if (!element.alsoKnownAs.empty())
+        line += ". " + std::string(element.alsoKnownAs);
+    // The runs of spaces that place words on the sheet's lines mean nothing on one line.
+    return spokenOnce(line);
+}
+
 WindowDescription describeElementSheet(const Element &element) {
     WindowDescription window = describeSheet(sheetContentOf(element));
     // Said as the sheet opens, so that a reader hears the whole record without being asked.
     window.description = std::string(ElementCatalogue::bareName(element)) + ", symbol " + std::string(element.symbol) +
-                         ", atomic number " + std::to_string(element.number) + ", atomic weight " +
-                         std::string(element.weight) + ", discovered by " + std::string(element.discoverer) +
-                         ", country " + std::string(element.country) + ", year " + std::string(element.year) + ".";
+                         ", " + factsInWords(element) + ".";
     if (!element.alsoKnownAs.empty())
         window.description += " " + spokenOnce(element.alsoKnownAs);
+    window.copyText = copiedFacts(element);
     return window;
 }
 

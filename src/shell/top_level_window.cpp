@@ -1,9 +1,34 @@
 #include "shell/top_level_window.h"
 
+#include "catalogue/element_search.h"
+#include "platform/clipboard.h"
+
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace vantric {
+namespace {
+
+// The character a key adds to the text that finds an element: an ASCII letter or digit typed without Alt, Ctrl or
+// Meta. Punctuation, space, letters of other scripts, a dead key (which types nothing yet) and every other key add
+// none.
+std::optional<char> searchCharacter(const QKeyEvent &event) {
+    if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return std::nullopt;
+    const QString text = event.text();
+    if (text.size() != 1)
+        return std::nullopt;
+    const char16_t c = text.front().unicode();
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        return static_cast<char>(c);
+    return std::nullopt;
+}
+
+} // namespace
 
 TopLevelWindow::TopLevelWindow(std::function<void()> onCloseCommand, QWidget *parent)
     : QWidget(parent), m_onCloseCommand(std::move(onCloseCommand)) {
@@ -15,11 +40,58 @@ void TopLevelWindow::dockStatusBar(QStatusBar *bar, int height) {
     placeStatusBar();
 }
 
+void TopLevelWindow::setBlocked(bool blocked) {
+    m_blocked = blocked;
+    // What is typed once the modal window has gone starts a new text, however soon.
+    if (blocked) {
+        m_typed.clear();
+        m_lastTyped.reset();
+    }
+}
+
 void TopLevelWindow::closeEvent(QCloseEvent *event) {
     // The window never closes itself: the host decides, and unloads it.
     event->ignore();
     if (m_onCloseCommand)
         m_onCloseCommand();
+}
+
+void TopLevelWindow::keyPressEvent(QKeyEvent *event) {
+    // Under a modal window nothing is found or copied, whatever key is sent to the window.
+    if (!m_blocked) {
+        if (!m_copyText.isEmpty() && event->matches(QKeySequence::Copy)) {
+            event->accept();
+            putOnClipboard(m_copyText);
+            return;
+        }
+        if (const std::optional<char> typed = searchCharacter(*event); typed && !m_elementButtons.empty()) {
+            event->accept();
+            findTyped(*typed, event->timestamp());
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TopLevelWindow::findTyped(char typed, quint64 timestamp) {
+    const auto interval = static_cast<quint64>(std::max(0, QApplication::keyboardInputInterval()));
+    // A pause longer than the desktop's interval between the keys of one input starts a new text; so does a clock
+    // that went back.
+    if (!m_lastTyped || timestamp < *m_lastTyped || timestamp - *m_lastTyped > interval)
+        m_typed.clear();
+    m_lastTyped = timestamp;
+    // A text longer than the longest name finds nothing, however long the run of keys goes on.
+    if (m_typed.size() <= longestElementName())
+        m_typed += typed;
+    const std::optional<int> number = findElement(m_typed);
+    if (!number)
+        return;
+    const auto button = m_elementButtons.find(*number);
+    // Moved by the keyboard, as by Tab or an arrow key: the focus shows on the button it comes to, and a reader
+    // says that button. Qt marks the focus as moved by the keyboard for Tab and the arrows only while it handles
+    // those keys, and for a shortcut's move always.
+    if (button != m_elementButtons.end())
+        button->second->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TopLevelWindow::resizeEvent(QResizeEvent *event) {

@@ -2,14 +2,20 @@
 
 #include <QWidget>
 
+#include <QString>
+
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
 class QStatusBar;
 
 namespace vantric {
 
 // The top-level window of one loaded instance: a close from the title bar goes to the host as an
-// unload, and a status bar, if the window has one, stays docked to the bottom edge.
+// unload, and a status bar, if the window has one, stays docked to the bottom edge. Keys that no control takes
+// come to the window: the copy key copies its text, and, where it has element buttons, letters and digits find one.
 class TopLevelWindow : public QWidget {
     Q_OBJECT
 
@@ -20,21 +26,33 @@ public:
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
     QWidget *firstFocus() const { return m_firstFocus; }
     // Under a modal window: the host runs none of its handlers, and no client may press or focus its controls.
-    void setBlocked(bool blocked) { m_blocked = blocked; }
+    void setBlocked(bool blocked);
     bool isBlocked() const { return m_blocked; }
+    // The element buttons, by atomic number, that letters and digits typed in quick succession move the focus to.
+    void findElementsByTyping(std::map<int, QWidget *> buttons) { m_elementButtons = std::move(buttons); }
+    // What the copy key puts on the clipboard; while it is empty the key does nothing.
+    void setCopyText(QString text) { m_copyText = std::move(text); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeStatusBar();
+    // Adds a typed letter or digit, stamped by the platform in milliseconds, to the text being typed, and moves the
+    // focus to the element it names, if any.
+    void findTyped(char typed, quint64 timestamp);
 
     std::function<void()> m_onCloseCommand;
     QStatusBar *m_statusBar = nullptr;
     int m_statusBarHeight = 0;
     QWidget *m_firstFocus = nullptr;
     bool m_blocked = false;
+    std::map<int, QWidget *> m_elementButtons; // children of the window, deleted with it
+    std::string m_typed;
+    std::optional<quint64> m_lastTyped;
+    QString m_copyText;
 };
 
 // Whether the window that holds `widget` lies under a modal window, and so takes no input of any kind.

@@ -26,6 +26,7 @@ struct Builder {
     const WindowCallbacks &callbacks;
     TopLevelWindow *window;
     std::multimap<int, QWidget *> tabStops;
+    std::map<int, QWidget *> elementButtons; // by the atomic number each stands for
     // The control being made and those beside it in its container, for a line to see what lies behind it.
     const std::vector<Control> *siblings = nullptr;
     std::size_t siblingIndex = 0;
@@ -51,6 +52,8 @@ struct Builder {
                              [click = callbacks.click, binding = *binding] { click(binding); });
         }
         tabStops.emplace(button.tabIndex, widget);
+        if (button.element != 0)
+            elementButtons.emplace(button.element, widget);
         return widget;
     }
 
@@ -137,9 +140,12 @@ std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description
     } else {
         window->resize(client);
     }
-    Builder builder{description, callbacks, window.get(), {}, nullptr, 0};
+    Builder builder{description, callbacks, window.get(), {}, {}, nullptr, 0};
     builder.makeAll(description.controls, window.get());
     builder.chainTabOrder();
+    if (description.findsElementsByTyping)
+        window->findElementsByTyping(std::move(builder.elementButtons));
+    window->setCopyText(QString::fromStdString(description.copyText));
     return window;
 }
 
