@@ -15,9 +15,14 @@
 
 namespace vantric {
 
+// "r,g,b", for the messages the checks build whether they fail or not.
+QString rgbText(const Rgb &rgb) {
+    return QStringLiteral("%1,%2,%3").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
+}
+
+// For QCOMPARE, which frees what it is given.
 char *toString(const Rgb &rgb) {
-    return qstrdup(QByteArray::number(rgb.red) + ',' + QByteArray::number(rgb.green) + ',' +
-                   QByteArray::number(rgb.blue));
+    return qstrdup(rgbText(rgb).toLatin1().constData());
 }
 
 char *toString(const Look &look) {
@@ -125,8 +130,7 @@ std::vector<LookColours> readableLooks() {
 }
 
 QString named(const LookColours &colours) {
-    return QStringLiteral("%1 on %2")
-        .arg(QLatin1String(lookName(colours.look)), QString::fromLatin1(toString(colours.face)));
+    return QStringLiteral("%1 on %2").arg(QLatin1String(lookName(colours.look)), rgbText(colours.face));
 }
 
 } // namespace
@@ -361,8 +365,7 @@ void LooksTest::everyTextIsReadableInEveryLook() {
                                         .arg(named(colours), QString::fromStdString(name + "." + text.control),
                                              QString::fromStdString(text.text))
                                         .arg(ratio, 0, 'f', 2)
-                                        .arg(QString::fromLatin1(toString(text.colour)),
-                                             QString::fromLatin1(toString(text.behind)))
+                                        .arg(rgbText(text.colour), rgbText(text.behind))
                                         .arg(wanted)));
                 ++checked;
             }
@@ -382,8 +385,7 @@ void LooksTest::everyLineShowsInEveryLook() {
                 QVERIFY2(lineShows(line.ink, line.behind),
                          qPrintable(QStringLiteral("%1: %2's line %3 in %4 does not show on all behind it")
                                         .arg(named(colours), QString::fromStdString(name),
-                                             QString::fromStdString(line.control),
-                                             QString::fromLatin1(toString(line.ink.colour)))));
+                                             QString::fromStdString(line.control), rgbText(line.ink.colour))));
                 edged += line.ink.edge ? 1 : 0;
                 ++checked;
             }
@@ -426,8 +428,7 @@ void LooksTest::theOwnColoursKeepTheirRatios() {
             for (const Rgb face : {colours.face, colours.buttonFace})
                 QVERIFY2(vantric::contrastRatio(edge, face) >= kNonTextContrast,
                          qPrintable(QStringLiteral("%1: %2 on %3")
-                                        .arg(QLatin1String(lookName(look)), QString::fromLatin1(toString(edge)),
-                                             QString::fromLatin1(toString(face)))));
+                                        .arg(QLatin1String(lookName(look)), rgbText(edge), rgbText(face))));
     }
 }
 
