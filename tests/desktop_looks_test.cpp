@@ -178,6 +178,8 @@ private:
     bool startBus(const QStringList &standInArguments);
     bool startRealPortal(const QString &keyfile);
     void writeFile(const QString &relativePath, const QByteArray &text, bool replaceWhole = true);
+    // What a program is started with here: nothing of the test's own desktop, and this one's folders and bus.
+    QStringList desktopEnvironment() const;
     // The program, with `environment` (NAME=VALUE) added to the desktop's, once its chart shows.
     bool startProgram(const QStringList &environment = {});
     QString openTin();
@@ -357,16 +359,20 @@ void DesktopLooksTest::writeFile(const QString &relativePath, const QByteArray &
     }
 }
 
+QStringList DesktopLooksTest::desktopEnvironment() const {
+    // Each case says what its desktop says.
+    return {QStringLiteral("XDG_CONFIG_HOME=") + m_home->filePath(QStringLiteral("config")),
+            QStringLiteral("XDG_RUNTIME_DIR=") + m_home->filePath(QStringLiteral("runtime")),
+            QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + m_busAddress,
+            QStringLiteral("XDG_CURRENT_DESKTOP="),
+            QStringLiteral("KDE_SESSION_VERSION="),
+            QStringLiteral("QT_QPA_PLATFORMTHEME="),
+            QStringLiteral("GTK_THEME=")};
+}
+
 bool DesktopLooksTest::startProgram(const QStringList &environment) {
-    // Nothing of the test's own desktop: each case says what its desktop says.
-    QStringList desktop{QStringLiteral("XDG_CONFIG_HOME=") + m_home->filePath(QStringLiteral("config")),
-                        QStringLiteral("XDG_RUNTIME_DIR=") + m_home->filePath(QStringLiteral("runtime")),
-                        QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + m_busAddress,
-                        QStringLiteral("XDG_CURRENT_DESKTOP="),
-                        QStringLiteral("KDE_SESSION_VERSION="),
-                        QStringLiteral("QT_QPA_PLATFORMTHEME="),
-                        QStringLiteral("GTK_THEME=")};
-    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, desktop + environment, QProcess::SeparateChannels);
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, desktopEnvironment() + environment,
+                            QProcess::SeparateChannels);
     const QStringList windows = m_x->waitForWindowsOf(m_program->processId(), 1, kTimeoutMs);
     if (windows.size() != 1) {
         m_problem = QStringLiteral("the program shows %1 windows instead of its chart; it said: %2")
@@ -755,7 +761,8 @@ void DesktopLooksTest::noDesktopHasAPlatformThemeLoaded() {
         return found;
     };
 
-    QProcess *plain = m_x->launch(QStringLiteral(VANTRIC_PLAIN_QT_WINDOW), {}, environment, QProcess::SeparateChannels);
+    QProcess *plain = m_x->launch(QStringLiteral(VANTRIC_PLAIN_QT_WINDOW), {}, desktopEnvironment() + environment,
+                                  QProcess::SeparateChannels);
     QCOMPARE(m_x->waitForWindowsOf(plain->processId(), 1, kTimeoutMs).size(), 1);
     QCOMPARE(!themesMapped(plain->processId()).isEmpty(), plainQtLoadsOne);
     plain->terminate();
