@@ -3,7 +3,9 @@
 
 Everything runs in a private Xvfb with a private session bus, the programs taking turns, each started N times
 after one warm-up run. vantric-bench-probe does the timing from the X server's events. Prints a table of
-medians and ratios and writes it, with every run, as TSV and a PNG chart under the output folder.
+medians and ratios and writes it, with every run, as TSV and a PNG chart under the output folder. The program is
+also started under each desktop's environment, with a desktop portal on the session bus and without one, against
+its start with no desktop named and no portal.
 """
 
 import argparse
@@ -21,6 +23,20 @@ MEMORY_METRICS = [("rss_kib", "RSS (MiB)"), ("uss_kib", "USS (MiB)"), ("dirty_ki
 # gperiodic's window has a background that the X server paints as it maps it, so its first drawing is not
 # its own: only its settled paint compares.
 NOT_COMPARABLE = {("gperiodic", "first_paint")}
+# The environments the desktops give a program: under GNOME and Xfce a plain Qt program loads Qt's GTK theme where
+# it is installed, under KDE Qt's own KDE theme, which is built in. The program loads neither.
+DESKTOPS = [("bare", {}), ("GNOME", {"XDG_CURRENT_DESKTOP": "GNOME"}), ("XFCE", {"XDG_CURRENT_DESKTOP": "XFCE"}),
+            ("KDE", {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"})]
+DESKTOP_METRICS = [("window", "time to window (ms)"), ("uss_kib", "USS (MiB)")]
+# A portal's appearance settings on the session bus, saying what a light desktop says: the look stays classic.
+PORTAL_STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "portal_standin.py")
+PORTAL_SETTINGS = ["org.freedesktop.appearance/color-scheme=u:0", "org.freedesktop.appearance/contrast=u:0",
+                   "org.gnome.desktop.a11y.interface/high-contrast=b:false"]
+# A light KDE colour scheme, which the program reads under KDE.
+BREEZE = ("[Colors:Window]\nBackgroundNormal=239,240,241\nForegroundNormal=35,38,41\n"
+          "[Colors:Button]\nBackgroundNormal=252,252,252\nForegroundNormal=35,38,41\n"
+          "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=255,255,255\n"
+          "[Colors:View]\nBackgroundNormal=255,255,255\nForegroundNormal=35,38,41\n")
 
 
 def start_x_server():
@@ -45,6 +61,27 @@ def start_session_bus():
         bus.kill()
         sys.exit("dbus-daemon did not start")
     return bus, address
+
+
+def start_portal(environment):
+    """The stand-in portal on the session bus, once it owns its name."""
+    portal = subprocess.Popen([sys.executable, PORTAL_STANDIN] + PORTAL_SETTINGS, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, env=environment, text=True)
+    if portal.stdout.readline().strip() != "ready":
+        portal.kill()
+        sys.exit("the stand-in portal did not start")
+    return portal
+
+
+def stop_portal(portal):
+    # It ends at the end of its input.
+    portal.stdin.close()
+    portal.wait()
+
+
+def desktop_rows():
+    """(name, portal, extra environment) of each desktop, without a portal and then with one."""
+    return [(name, portal, settings) for portal in (False, True) for name, settings in DESKTOPS]
 
 
 def probe(probe_path, arguments, environment):
@@ -117,6 +154,35 @@ def main():
             for name, command in programs:
                 runs[name].append(launch_figures(probe(probe_path, ["launch"] + command, environment)))
             print("round %d of %d" % (round_number + 1, options.runs), file=sys.stderr)
+        # The program under each desktop, the rows taking turns too: those without a portal, then those with one.
+        config = os.path.join(runtime, ".config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "kdeglobals"), "w", encoding="utf-8") as file:
+            file.write(BREEZE)
+        desktops = desktop_rows()
+        desktop_runs = {(name, portal): [] for name, portal, _ in desktops}
+        for round_number in range(options.runs + 1):
+            portal_process = None
+            for name, portal, settings in desktops:
+                if portal and portal_process is None:
+                    portal_process = start_portal(environment)
+                figures = launch_figures(probe(probe_path, ["launch"] + programs[0][1],
+                                               dict(environment, **settings)))
+                # The first round is the warm-up.
+                if round_number > 0:
+                    desktop_runs[(name, portal)].append(figures)
+            stop_portal(portal_process)
+            print("desktops: round %d of %d" % (round_number + 1, options.runs + 1), file=sys.stderr)
+        # The instructions too, which the machine's load does not move as it moves the times.
+        desktop_instructions = {}
+        if shutil.which("valgrind"):
+            portal_process = None
+            for name, portal, settings in desktops:
+                if portal and portal_process is None:
+                    portal_process = start_portal(environment)
+                desktop_instructions[(name, portal)] = count_instructions(probe_path, programs[0][1],
+                                                                          dict(environment, **settings))
+            stop_portal(portal_process)
         instructions = {}
         if shutil.which("valgrind"):
             for name, command in programs:
@@ -183,10 +249,37 @@ def main():
     table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     table += ["| " + " | ".join(row) + " |" for row in rows]
     print("\n".join(table))
+
+    desktop_medians = {row: {key: statistics.median(run[key] for run in desktop_runs[row])
+                             for key, _ in DESKTOP_METRICS} for row in desktop_runs}
+    for figures in desktop_medians.values():
+        figures["uss_kib"] /= 1024.0
+    metrics = list(DESKTOP_METRICS)
+    if desktop_instructions:
+        metrics.append(("instructions", "instructions to settled (millions, callgrind)"))
+        for row, figures in desktop_medians.items():
+            figures["instructions"] = desktop_instructions[row]
+    bare = desktop_medians[("bare", False)]
+    desktop_header = ["desktop", "portal"] + [label for _, label in metrics] + [
+        label.split(" (")[0] + " / bare" for _, label in metrics]
+    desktop_table_rows = []
+    for name, portal, _ in desktops:
+        figures = desktop_medians[(name, portal)]
+        desktop_table_rows.append([name, "yes" if portal else "no"] +
+                                  ["%.1f" % figures[key] if figures[key] >= 0 else "-" for key, _ in metrics] +
+                                  ["%.3fx" % (figures[key] / bare[key]) if figures[key] > 0 and bare[key] > 0
+                                   else "-" for key, _ in metrics])
+    table = ["| " + " | ".join(desktop_header) + " |", "|" + "---|" * len(desktop_header)]
+    table += ["| " + " | ".join(row) + " |" for row in desktop_table_rows]
+    print("\nThe program under each desktop's environment, against bare (no desktop named, no portal):")
+    print("\n".join(table))
     print("\n%d runs each after a warm-up; medians. Written to %s" % (options.runs, out))
 
     with open(os.path.join(out, "bench.tsv"), "w", encoding="utf-8") as tsv:
         for row in [header] + rows:
+            tsv.write("\t".join(row) + "\n")
+    with open(os.path.join(out, "desktops.tsv"), "w", encoding="utf-8") as tsv:
+        for row in [desktop_header] + desktop_table_rows:
             tsv.write("\t".join(row) + "\n")
     with open(os.path.join(out, "runs.tsv"), "w", encoding="utf-8") as tsv:
         keys = [key for key, _ in TIME_METRICS + MEMORY_METRICS]
@@ -194,6 +287,10 @@ def main():
         for name in names:
             for number, run in enumerate(runs[name], 1):
                 tsv.write("\t".join([name, str(number)] + ["%.3f" % run[key] for key in keys]) + "\n")
+        for name, portal, _ in desktops:
+            for number, run in enumerate(desktop_runs[(name, portal)], 1):
+                label = "Vantric, %s, %s" % (name, "portal" if portal else "no portal")
+                tsv.write("\t".join([label, str(number)] + ["%.3f" % run[key] for key in keys]) + "\n")
     with open(os.path.join(out, "sheets.tsv"), "w", encoding="utf-8") as tsv:
         tsv.write("element\tto_map_ms\tto_paint_ms\n")
         for fields in sheets:

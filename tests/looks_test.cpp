@@ -15,9 +15,14 @@
 
 namespace vantric {
 
+// "r,g,b", for the messages the checks build whether they fail or not.
+QString rgbText(const Rgb &rgb) {
+    return QStringLiteral("%1,%2,%3").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
+}
+
+// For QCOMPARE, which frees what it is given.
 char *toString(const Rgb &rgb) {
-    return qstrdup(QByteArray::number(rgb.red) + ',' + QByteArray::number(rgb.green) + ',' +
-                   QByteArray::number(rgb.blue));
+    return qstrdup(rgbText(rgb).toLatin1().constData());
 }
 
 char *toString(const Look &look) {
@@ -36,9 +41,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The settings a manager writes, least significant byte first unless told otherwise: an integer, a colour and then
-// the theme's name, as a real manager interleaves them.
-Bytes xsettingsProperty(const std::string &themeName, bool mostSignificantFirst = false) {
+// One setting of an XSETTINGS property: an integer, a text or a colour (red, green, blue, alpha), by its type's number.
+struct Setting {
+    std::uint8_t type = 0;
+    std::string name;
+    std::uint32_t integer = 0;
+    std::string text;
+};
+
+// The settings as a manager writes them, least significant byte first unless told otherwise.
+Bytes xsettingsOf(const std::vector<Setting> &settings, bool mostSignificantFirst = false) {
     Bytes bytes;
     const auto number = [&](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i) {
@@ -50,25 +62,32 @@ Bytes xsettingsProperty(const std::string &themeName, bool mostSignificantFirst 
         bytes.insert(bytes.end(), value.begin(), value.end());
         bytes.resize(bytes.size() + (4 - value.size() % 4) % 4, 0);
     };
-    const auto head = [&](std::uint8_t type, const std::string &name) {
-        bytes.push_back(type);
-        bytes.push_back(0);
-        number(static_cast<std::uint32_t>(name.size()), 2);
-        text(name);
-        number(7, 4); // when it last changed
-    };
     bytes.push_back(mostSignificantFirst ? 1 : 0);
     bytes.resize(4, 0);
     number(42, 4); // the serial
-    number(3, 4);
-    head(0, "Xft/DPI");
-    number(98304, 4);
-    head(2, "Gtk/Color");
-    number(0xffff, 2), number(0, 2), number(0, 2), number(0xffff, 2);
-    head(1, "Net/ThemeName");
-    number(static_cast<std::uint32_t>(themeName.size()), 4);
-    text(themeName);
+    number(static_cast<std::uint32_t>(settings.size()), 4);
+    for (const Setting &setting : settings) {
+        bytes.push_back(setting.type);
+        bytes.push_back(0);
+        number(static_cast<std::uint32_t>(setting.name.size()), 2);
+        text(setting.name);
+        number(7, 4); // when it last changed
+        if (setting.type == 1) {
+            number(static_cast<std::uint32_t>(setting.text.size()), 4);
+            text(setting.text);
+        } else if (setting.type == 2) {
+            number(0xffff, 2), number(0, 2), number(0, 2), number(0xffff, 2);
+        } else {
+            number(setting.integer, 4);
+        }
+    }
     return bytes;
+}
+
+// An integer, a colour and then the theme's name, as a real manager interleaves them.
+Bytes xsettingsProperty(const std::string &themeName, bool mostSignificantFirst = false) {
+    return xsettingsOf({{0, "Xft/DPI", 98304, {}}, {2, "Gtk/Color", 0, {}}, {1, "Net/ThemeName", 0, themeName}},
+                       mostSignificantFirst);
 }
 
 const char *const kBreezeDark = "[Colors:Window]\nBackgroundNormal=42,46,50\nForegroundNormal=252,252,252\n"
@@ -111,8 +130,7 @@ std::vector<LookColours> readableLooks() {
 }
 
 QString named(const LookColours &colours) {
-    return QStringLiteral("%1 on %2")
-        .arg(QLatin1String(lookName(colours.look)), QString::fromLatin1(toString(colours.face)));
+    return QStringLiteral("%1 on %2").arg(QLatin1String(lookName(colours.look)), rgbText(colours.face));
 }
 
 } // namespace
@@ -245,6 +263,23 @@ void LooksTest::themeNameOfXSettings_data() {
     hugeText[lengthAt] = 0xff, hugeText[lengthAt + 1] = 0xff, hugeText[lengthAt + 2] = 0xff,
     hugeText[lengthAt + 3] = 0xff;
     QTest::newRow("a text as long as a length can say") << bytes(hugeText) << QString();
+    QTest::newRow("no settings") << bytes(xsettingsOf({})) << QString();
+    QTest::newRow("the theme's name as an integer") << bytes(xsettingsOf({{0, "Net/ThemeName", 1, {}}})) << QString();
+    QTest::newRow("the theme's name as a colour") << bytes(xsettingsOf({{2, "Net/ThemeName", 0, {}}})) << QString();
+    QTest::newRow("the setting's name in other letters")
+        << bytes(xsettingsOf({{1, "net/themename", 0, "HighContrast"}})) << QString();
+    QTest::newRow("the setting named twice: the first")
+        << bytes(xsettingsOf({{1, "Net/ThemeName", 0, "Adwaita"}, {1, "Net/ThemeName", 0, "HighContrast"}}))
+        << "Adwaita";
+    QTest::newRow("another text before it")
+        << bytes(xsettingsOf({{1, "Net/IconThemeName", 0, "HighContrast"}, {1, "Net/ThemeName", 0, "Adwaita-dark"}}))
+        << "Adwaita-dark";
+    Bytes trailing = xsettingsProperty("HighContrast");
+    trailing.insert(trailing.end(), {0xde, 0xad, 0xbe, 0xef, 0x01});
+    QTest::newRow("bytes after the last setting") << bytes(trailing) << "HighContrast";
+    Bytes nameNotText = xsettingsProperty("HighContrast");
+    nameNotText[nameNotText.size() - 12 - 4 - 4 - 16 - 4] = 0; // the theme's setting made an integer
+    QTest::newRow("a text setting retyped as an integer") << bytes(nameNotText) << QString();
 }
 
 void LooksTest::themeNameOfXSettings() {
@@ -330,8 +365,7 @@ void LooksTest::everyTextIsReadableInEveryLook() {
                                         .arg(named(colours), QString::fromStdString(name + "." + text.control),
                                              QString::fromStdString(text.text))
                                         .arg(ratio, 0, 'f', 2)
-                                        .arg(QString::fromLatin1(toString(text.colour)),
-                                             QString::fromLatin1(toString(text.behind)))
+                                        .arg(rgbText(text.colour), rgbText(text.behind))
                                         .arg(wanted)));
                 ++checked;
             }
@@ -351,8 +385,7 @@ void LooksTest::everyLineShowsInEveryLook() {
                 QVERIFY2(lineShows(line.ink, line.behind),
                          qPrintable(QStringLiteral("%1: %2's line %3 in %4 does not show on all behind it")
                                         .arg(named(colours), QString::fromStdString(name),
-                                             QString::fromStdString(line.control),
-                                             QString::fromLatin1(toString(line.ink.colour)))));
+                                             QString::fromStdString(line.control), rgbText(line.ink.colour))));
                 edged += line.ink.edge ? 1 : 0;
                 ++checked;
             }
@@ -395,8 +428,7 @@ void LooksTest::theOwnColoursKeepTheirRatios() {
             for (const Rgb face : {colours.face, colours.buttonFace})
                 QVERIFY2(vantric::contrastRatio(edge, face) >= kNonTextContrast,
                          qPrintable(QStringLiteral("%1: %2 on %3")
-                                        .arg(QLatin1String(lookName(look)), QString::fromLatin1(toString(edge)),
-                                             QString::fromLatin1(toString(face)))));
+                                        .arg(QLatin1String(lookName(look)), rgbText(edge), rgbText(face))));
     }
 }
 

@@ -34,6 +34,9 @@ PortalAppearance::PortalAppearance(QObject *parent) : QObject(parent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    // QtDBus finds the slot's parameter types by name, and the bus's own thread registers QDBusVariant's at about
+    // this time: registered here first, the connection cannot fail for a name not yet known.
+    qRegisterMetaType<QDBusVariant>();
     // From whichever connection sends it, so that following the portal costs no question to the bus.
     bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));

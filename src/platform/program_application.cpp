@@ -26,6 +26,23 @@ bool xDisplayReachable() {
     return reachable;
 }
 
+// Qt's X11 platform reads the display's XSETTINGS too, for its own use, and says on the error output when a settings
+// manager has written them wrongly. The program reads what it follows of them itself and, where it cannot, keeps its
+// classic look without a word: Qt's words on the same property are dropped, and every other message goes on as
+// before.
+QtMessageHandler g_earlierHandler = nullptr;
+
+bool isQtXSettingsComplaint(const QString &message) {
+    return (message.startsWith(QLatin1String("ByteOrder byte ")) && message.endsWith(QLatin1String(" not 0 or 1"))) ||
+           (message.startsWith(QLatin1String("Length ")) && message.endsWith(QLatin1String(" runs past end of data")));
+}
+
+void quietOnXSettings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && isQtXSettingsComplaint(message))
+        return;
+    g_earlierHandler(type, context, message);
+}
+
 // Whether the windows go on X11. With no Wayland display and no platform named, X11 is Qt's only choice too,
 // and asking the X server first would only cost a connection; otherwise, whether an X display answers.
 bool onX11() {
@@ -43,6 +60,8 @@ int &programArguments() {
     // no platform theme is loaded for it, whichever desktop would have Qt load its own.
     qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication::setDesktopSettingsAware(false);
+    if (!g_earlierHandler)
+        g_earlierHandler = qInstallMessageHandler(quietOnXSettings);
     g_argumentCount = 1;
     g_arguments[1] = nullptr;
     if (onX11()) {
