@@ -66,6 +66,10 @@ void DesktopAppearance::readKdeScheme() {
     m_kdeScheme = kdeSchemeOf(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+void DesktopAppearance::settle() {
+    m_portal->settle();
+}
+
 DesktopSignals DesktopAppearance::current() const {
     DesktopSignals said;
     said.colorScheme = m_portal->colorScheme();

@@ -17,7 +17,12 @@ class DesktopAppearance : public QObject {
     Q_OBJECT
 
 public:
+    // Starts reading what the desktop says; the portal answers while the program goes on setting itself up.
     explicit DesktopAppearance(QObject *parent);
+
+    // Waits the little while the portal's first answer may still take: `current` then tells what the first window
+    // is drawn in, and every later word comes with `changed`.
+    void settle();
 
     DesktopSignals current() const;
 

@@ -40,17 +40,41 @@ PortalAppearance::PortalAppearance(QObject *parent) : QObject(parent) {
     // From whichever connection sends it, so that following the portal costs no question to the bus.
     bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ReadAll"));
-    ask << QStringList{kAppearance, kGnomeAccessibility};
-    ask.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(ask, QDBus::Block, kFirstAnswerMs);
+    m_ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ReadAll"));
+    m_ask << QStringList{kAppearance, kGnomeAccessibility};
+    m_ask.setAutoStartService(false);
+    // Asked now and answered while the rest of the program sets itself up; settle() waits for what is left.
+    m_firstAnswer = new QDBusPendingCallWatcher(bus.asyncCall(m_ask, kFirstAnswerMs), this);
+    connect(m_firstAnswer, &QDBusPendingCallWatcher::finished, this, [this] {
+        if (takeFirstAnswer())
+            Q_EMIT changed();
+    });
+}
+
+void PortalAppearance::settle() {
+    if (m_firstAnswer) {
+        m_firstAnswer->waitForFinished();
+        takeFirstAnswer();
+    }
+    m_settled = true;
+}
+
+bool PortalAppearance::takeFirstAnswer() {
+    if (!m_firstAnswer || m_firstAnswerTaken)
+        return false;
+    m_firstAnswerTaken = true;
+    const QDBusMessage reply = m_firstAnswer->reply();
+    m_firstAnswer->deleteLater();
+    m_firstAnswer = nullptr;
     if (reply.type() == QDBusMessage::ReplyMessage) {
         takeAll(reply);
-        return;
+        // Before the first window, what the answer says is read as the program settles; after, it is news.
+        return m_settled;
     }
     if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
-        return;
-    auto *late = new QDBusPendingCallWatcher(bus.asyncCall(ask, kLateAnswerMs), this);
+        return false;
+    // A portal too slow for the first window: its answer is taken when it comes.
+    auto *late = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m_ask, kLateAnswerMs), this);
     connect(late, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         if (!call->isError()) {
@@ -58,6 +82,7 @@ PortalAppearance::PortalAppearance(QObject *parent) : QObject(parent) {
             Q_EMIT changed();
         }
     });
+    return false;
 }
 
 void PortalAppearance::takeAll(const QDBusMessage &reply) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
 
 #include <cstdint>
 #include <optional>
 
+class QDBusPendingCallWatcher;
 class QDBusVariant;
-class QDBusMessage;
 
 namespace vantric {
 
@@ -16,7 +17,11 @@ class PortalAppearance : public QObject {
     Q_OBJECT
 
 public:
+    // Asks the portal, if one is running, without waiting for its answer.
     explicit PortalAppearance(QObject *parent);
+
+    // Waits for the portal's first answer, at most a few tens of milliseconds from the asking, and takes it.
+    void settle();
 
     std::optional<std::uint32_t> colorScheme() const { return m_colorScheme; }
     std::optional<std::uint32_t> contrast() const { return m_contrast; }
@@ -29,12 +34,18 @@ private Q_SLOTS:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
+    // Takes the first answer once, as it comes or as the program settles; true where it is news to windows shown.
+    bool takeFirstAnswer();
     void takeAll(const QDBusMessage &reply);
     bool take(const QString &group, const QString &key, const QVariant &value);
 
     std::optional<std::uint32_t> m_colorScheme;
     std::optional<std::uint32_t> m_contrast;
     std::optional<bool> m_gnomeHighContrast;
+    QDBusMessage m_ask;
+    QDBusPendingCallWatcher *m_firstAnswer = nullptr;
+    bool m_firstAnswerTaken = false;
+    bool m_settled = false;
 };
 
 } // namespace vantric

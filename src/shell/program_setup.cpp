@@ -23,17 +23,19 @@ bool onADesktop() {
 void setUpProgram() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setStyle(new LookStyle);
+    // The desktop is asked first, so that the portal's answer is on its way while the faces are installed.
+    DesktopAppearance *desktop = onADesktop() ? new DesktopAppearance(qApp) : nullptr;
+    installPlatformFonts();
+    QApplication::setFont(platformFont(defaultFont()));
+    installAccessibleControls();
     LookColours colours = ownColours(Look::Classic);
-    if (onADesktop()) {
-        auto *desktop = new DesktopAppearance(qApp);
+    if (desktop) {
+        desktop->settle();
         colours = chooseLook(desktop->current());
         QObject::connect(desktop, &DesktopAppearance::changed, desktop,
                          [desktop] { showLook(chooseLook(desktop->current())); });
     }
     showLook(colours);
-    installPlatformFonts();
-    QApplication::setFont(platformFont(defaultFont()));
-    installAccessibleControls();
 }
 
 } // namespace vantric
