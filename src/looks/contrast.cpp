@@ -6,8 +6,6 @@
 namespace vantric {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 // The steps by which a colour is moved towards black or white: fine enough that no step overshoots much.
 constexpr int kMixSteps = 64;
 

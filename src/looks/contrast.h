@@ -12,6 +12,10 @@ inline constexpr double kTextContrast = 4.5;     // a text on what is right behi
 inline constexpr double kHighContrastText = 7.0; // a text on a platform face, in the high-contrast looks
 inline constexpr double kNonTextContrast = 3.0;  // lines, edges and the focus mark
 
+// The two ends every colour is moved towards, and the two a text on a fixed fill is drawn in.
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+
 // The WCAG 2.1 relative luminance of a colour, from 0 (black) to 1 (white).
 double relativeLuminance(Rgb colour);
 

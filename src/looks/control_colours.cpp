@@ -9,9 +9,6 @@
 namespace vantric {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-
 bool contains(const TwipRect &rect, double x, double y) {
     return x >= rect.left && x < rect.left + rect.width && y >= rect.top && y < rect.top + rect.height;
 }
@@ -67,14 +64,15 @@ std::optional<LineInk> edged(Rgb wanted, std::span<const Rgb> behind) {
     return best;
 }
 
-void addText(std::vector<ShownText> &texts, const std::string &control, const std::string &text, Rgb colour, Rgb behind,
+void addText(std::vector<ShownText> *texts, const std::string &control, const std::string &text, Rgb colour, Rgb behind,
              bool onFace) {
-    if (!text.empty())
-        texts.push_back({control, text, colour, behind, onFace});
+    if (texts && !text.empty())
+        texts->push_back({control, text, colour, behind, onFace});
 }
 
-void collect(std::span<const Control> controls, const LookColours &colours, std::vector<ShownText> &texts,
-             std::vector<ShownLine> &lines) {
+// The texts and the lines of `controls`, each into its list where one is given.
+void collect(std::span<const Control> controls, const LookColours &colours, std::vector<ShownText> *texts,
+             std::vector<ShownLine> *lines) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Control &control = controls[i];
         if (const auto *label = std::get_if<Label>(&control.kind)) {
@@ -88,9 +86,9 @@ void collect(std::span<const Control> controls, const LookColours &colours, std:
         } else if (const auto *frame = std::get_if<GroupFrame>(&control.kind)) {
             addText(texts, control.name, frame->caption, colours.text, colours.face, true);
             collect(frame->controls, colours, texts, lines);
-        } else if (const auto *line = std::get_if<Line>(&control.kind)) {
+        } else if (const auto *line = std::get_if<Line>(&control.kind); line && lines) {
             std::vector<Rgb> behind = coloursBehind(behindLine(controls, i), colours);
-            lines.push_back({control.name, lineInk(*line, behind, colours), std::move(behind)});
+            lines->push_back({control.name, lineInk(*line, behind, colours), std::move(behind)});
         }
     }
 }
@@ -182,15 +180,13 @@ bool lineShows(const LineInk &ink, std::span<const Rgb> behind) {
 
 std::vector<ShownText> shownTexts(const WindowDescription &window, const LookColours &colours) {
     std::vector<ShownText> texts;
-    std::vector<ShownLine> lines;
-    collect(window.controls, colours, texts, lines);
+    collect(window.controls, colours, &texts, nullptr);
     return texts;
 }
 
 std::vector<ShownLine> shownLines(const WindowDescription &window, const LookColours &colours) {
-    std::vector<ShownText> texts;
     std::vector<ShownLine> lines;
-    collect(window.controls, colours, texts, lines);
+    collect(window.controls, colours, nullptr, &lines);
     return lines;
 }
 
