@@ -53,4 +53,9 @@ std::optional<Rgb> nearestWithContrast(Rgb colour, std::span<const Rgb> behind, 
     return std::nullopt;
 }
 
+Rgb shownOn(Rgb colour, Rgb face, double ratio) {
+    const Rgb behind[] = {face};
+    return nearestWithContrast(colour, behind, ratio).value_or(blackOrWhiteOn(face));
+}
+
 } // namespace vantric

@@ -32,4 +32,8 @@ Rgb mixed(Rgb colour, Rgb towards, double fraction);
 // `behind`; itself where it has that already, none where no such colour exists.
 std::optional<Rgb> nearestWithContrast(Rgb colour, std::span<const Rgb> behind, double ratio);
 
+// `colour` moved as little as it takes to show `ratio` on `face`; black or white, whichever shows more, where no
+// move does.
+Rgb shownOn(Rgb colour, Rgb face, double ratio);
+
 } // namespace vantric

@@ -118,8 +118,7 @@ Rgb buttonText(const PushButton &button, const LookColours &colours) {
 Rgb buttonFocusMark(const PushButton &button, const LookColours &colours) {
     if (colours.look == Look::Classic)
         return colours.focus;
-    const Rgb face[] = {buttonFace(button, colours)};
-    return nearestWithContrast(colours.focus, face, kNonTextContrast).value_or(blackOrWhiteOn(face[0]));
+    return shownOn(colours.focus, buttonFace(button, colours), kNonTextContrast);
 }
 
 LineBacking behindLine(std::span<const Control> container, std::size_t line) {

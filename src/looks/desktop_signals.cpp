@@ -24,30 +24,20 @@ Look lookOfKdeScheme(const KdeScheme &scheme) {
     return lightOnDark ? Look::Dark : Look::Classic;
 }
 
-// A text colour of the scheme, moved as little as it takes to be read on its face.
-Rgb readable(Rgb text, Rgb face, double ratio) {
-    const Rgb behind[] = {face};
-    return nearestWithContrast(text, behind, ratio).value_or(blackOrWhiteOn(face));
-}
-
-// An edge of the scheme's face: the look's own edge, moved as little as it takes to show on the face.
-Rgb visibleEdge(Rgb edge, Rgb face) {
-    const Rgb behind[] = {face};
-    return nearestWithContrast(edge, behind, kNonTextContrast).value_or(blackOrWhiteOn(face));
-}
-
 LookColours kdeColours(const KdeScheme &scheme, Look look) {
     LookColours colours = ownColours(look);
     const double ratio = look == Look::Dark ? kTextContrast : kHighContrastText;
     colours.face = scheme.window;
-    colours.text = readable(scheme.windowText, scheme.window, ratio);
+    // The scheme's texts, moved as little as it takes to be read on their faces, and the look's own edges and the
+    // scheme's selection as little as it takes to show on the window.
+    colours.text = shownOn(scheme.windowText, scheme.window, ratio);
     colours.buttonFace = scheme.button;
-    colours.buttonText = readable(scheme.buttonText, scheme.button, ratio);
+    colours.buttonText = shownOn(scheme.buttonText, scheme.button, ratio);
     colours.base = scheme.view;
-    colours.focus = visibleEdge(scheme.selection, scheme.window);
-    colours.focusText = readable(scheme.selectionText, colours.focus, ratio);
+    colours.focus = shownOn(scheme.selection, scheme.window, kNonTextContrast);
+    colours.focusText = shownOn(scheme.selectionText, colours.focus, ratio);
     for (Rgb *edge : {&colours.light, &colours.mid, &colours.dark, &colours.shadow, &colours.buttonEdge})
-        *edge = visibleEdge(*edge, scheme.window);
+        *edge = shownOn(*edge, scheme.window, kNonTextContrast);
     return colours;
 }
 
