@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_layout.h"
+#include "event_wait.h"
 #include "shell/qt_geometry.h"
 
 #include "accessibility_bus.h"
@@ -226,7 +227,7 @@ void AccessibilityEndToEndTest::aReaderCannotPressTheChartUnderASheet() {
     readUntil([&](const QString &text) { return text.contains(chartFrame); });
     QCOMPARE(press({QStringLiteral("Tin")}), QStringList{QStringLiteral("Press Tin: done")});
     const QStringList withTin{chartFrame, QStringLiteral("dialog \"Tin - Sn\" active")};
-    QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), withTin, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(windowsRead(), withTin, kTimeoutMs);
 
     // Voice control and switch access press through the accessibility bus: under the sheet, the chart offers
     // them nothing, and what they ask all the same is refused.
@@ -241,7 +242,7 @@ void AccessibilityEndToEndTest::aReaderCannotPressTheChartUnderASheet() {
 
     // The sheet's own button is pressed as ever; then the chart's Exit ends the program.
     QCOMPARE(press({QStringLiteral("Back to Table")}), QStringList{QStringLiteral("Press Back to Table: done")});
-    QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), QStringList{chartFrame + QStringLiteral(" active")}, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(windowsRead(), QStringList{chartFrame + QStringLiteral(" active")}, kTimeoutMs);
     QCOMPARE(press({QStringLiteral("Exit")}), QStringList{QStringLiteral("Press Exit: done")});
     QVERIFY(m_program->waitForFinished(kTimeoutMs));
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);

@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
+#include "event_wait.h"
 #include "program/program_windows.h"
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
@@ -367,7 +368,7 @@ void AccessibilityTest::openingASheetFocusesBackToTable() {
     TopLevelWindow *sheet = host.find("Tin")->window();
     QVERIFY(QTest::qWaitForWindowActive(sheet));
     auto *back = sheet->findChild<QPushButton *>(QStringLiteral("Command1"));
-    QTRY_COMPARE(QApplication::focusWidget(), back);
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), back);
 
     QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(sheet);
     QCOMPARE(dialog->role(), QAccessible::Dialog);
@@ -456,7 +457,7 @@ void AccessibilityTest::heardAtOpening() {
     QVERIFY2(said.mid(end).isEmpty() || said.mid(end) == QStringLiteral("."), qPrintable(said));
     QCOMPARE(labelsStandingAlone(sheet.dialog), QStringList());
 
-    QTRY_VERIFY(sheet.focused());
+    VANTRIC_TRY_VERIFY(sheet.focused());
     QCOMPARE(sheet.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));
     QVERIFY(sheet.focused()->state().focused);
 
@@ -520,7 +521,7 @@ void AccessibilityTest::exampleIsHeardAsAnExplanation() {
     QVERIFY2(rows.contains(caption("Label1")) && rows.contains(caption("Label3")) && rows.contains(caption("Label6")),
              qPrintable(rows));
     QCOMPARE(labelsStandingAlone(example.dialog), QStringList());
-    QTRY_VERIFY(example.focused());
+    VANTRIC_TRY_VERIFY(example.focused());
     QCOMPARE(example.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));
 }
 

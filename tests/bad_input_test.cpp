@@ -1,4 +1,5 @@
 #include "chart_geometry.h"
+#include "event_wait.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ void BadInputTest::runAndLook(const QString &program, const QStringList &argumen
     QSignalSpy finished(started, &QProcess::finished);
 
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = x.visibleWindowsOf(started->processId())).size() == 1, kWindowTimeoutMs);
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT((windows = x.visibleWindowsOf(started->processId())).size() == 1, kWindowTimeoutMs);
     QCOMPARE(x.clientGeometry(windows.first()), kChartClientArea);
     seen.chart = settledPicture(x, kChartClientArea);
     QVERIFY2(!seen.chart.isNull(), "the chart never settled");
@@ -100,19 +101,19 @@ void BadInputTest::runAndLook(const QString &program, const QStringList &argumen
         for (const Sheet &sheet : kSheets) {
             x.click(sheet.opener);
             std::optional<QString> window;
-            QTRY_VERIFY_WITH_TIMEOUT((window = x.visibleWindowTitled(QString::fromUtf8(sheet.title))).has_value(),
-                                     kWindowTimeoutMs);
+            VANTRIC_TRY_VERIFY_WITH_TIMEOUT(
+                (window = x.visibleWindowTitled(QString::fromUtf8(sheet.title))).has_value(), kWindowTimeoutMs);
             seen.sheets.push_back(settledPicture(x, x.clientGeometry(*window)));
             QVERIFY2(!seen.sheets.back().isNull(), sheet.title);
             // "Back to Table" has the focus.
             x.key(QStringLiteral("Return"));
-            QTRY_VERIFY_WITH_TIMEOUT(!x.visibleWindowTitled(QString::fromUtf8(sheet.title)).has_value(),
-                                     kWindowTimeoutMs);
+            VANTRIC_TRY_VERIFY_WITH_TIMEOUT(!x.visibleWindowTitled(QString::fromUtf8(sheet.title)).has_value(),
+                                            kWindowTimeoutMs);
         }
     }
 
     x.key(QStringLiteral("alt+x"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWindowTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWindowTimeoutMs);
     QCOMPARE(started->exitStatus(), QProcess::NormalExit);
     QCOMPARE(started->exitCode(), 0);
 }

@@ -4,6 +4,7 @@
 // the look the desktop asks for, to the pixel; a change while the program runs repaints both; what the program
 // cannot read leaves the classic look; and no desktop has it load a platform theme.
 
+#include "event_wait.h"
 #include "looks/desktop_signals.h"
 #include "looks/kde_globals.h"
 #include "looks/look.h"
@@ -419,9 +420,9 @@ void DesktopLooksTest::endProgram() {
     if (const std::optional<QString> sheet = m_x->visibleWindowTitled(kTinTitle)) {
         // "Back to Table" has the focus.
         m_x->keyTo(*sheet, QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_x->visibleWindowTitled(kTinTitle).has_value(), kTimeoutMs);
+        VANTRIC_TRY_VERIFY_WITH_TIMEOUT(!m_x->visibleWindowTitled(kTinTitle).has_value(), kTimeoutMs);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
     m_x->key(QStringLiteral("alt+x"));
     QVERIFY2(m_program->waitForFinished(kTimeoutMs), "the program did not end on Alt+X");
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);

@@ -1,6 +1,7 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_window.h"
+#include "event_wait.h"
 #include "sheets/element_sheet.h"
 #include "shell/qt_geometry.h"
 
@@ -279,21 +280,21 @@ void EndToEndTest::everyElementButtonOpensItsSheetAndEnterClosesIt() {
         QVERIFY2(!sheet.isEmpty(), qPrintable(title + QStringLiteral(" did not open")));
         QCOMPARE(m_x->title(sheet), title);
         QCOMPARE(m_x->clientGeometry(sheet), centredOnScreen(sheetClientSize(element.number)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
         if (element.number == 50)
             QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("tin"))));
         m_x->key(QStringLiteral("Return"));
-        QTRY_VERIFY2_WITH_TIMEOUT(chartAloneRemains(), qPrintable(title + QStringLiteral(" did not close")),
-                                  kTimeoutMs);
+        VANTRIC_TRY_VERIFY2_WITH_TIMEOUT(chartAloneRemains(), qPrintable(title + QStringLiteral(" did not close")),
+                                         kTimeoutMs);
         ++opened;
     }
     QCOMPARE(opened, 112);
     QCOMPARE(m_program->state(), QProcess::Running);
 
     step(QStringLiteral("exit"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
     m_x->key(QStringLiteral("alt+x"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
 }
@@ -306,10 +307,10 @@ void EndToEndTest::altUOpensTheSampleSheet() {
     QVERIFY2(!example.isEmpty(), "the sample sheet did not open");
     QCOMPARE(m_x->title(example), QStringLiteral("How to Use"));
     QCOMPARE(m_x->clientGeometry(example), centredOnScreen({257, 217}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
     QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("example"))));
     m_x->key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
     QCOMPARE(m_program->state(), QProcess::Running);
 }
 
@@ -332,7 +333,7 @@ void EndToEndTest::aSheetStaysAboveTheChartWhichTakesNoInput() {
             .arg(stack.join(QStringLiteral(", ")), m_chart, sheet)
             .toLocal8Bit();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(sheetAboveChart(), kTimeoutMs);
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(sheetAboveChart(), kTimeoutMs);
     // The window manager leaves the sheet where the program puts it: centred with its frame.
     QCOMPARE(m_x->clientGeometry(sheet).size(), sheetClientSize(50));
     const QString offCentreBy = offCentre(m_x->clientGeometry(sheet).marginsAdded(m_x->frameExtents(sheet)));
@@ -362,14 +363,14 @@ void EndToEndTest::aSheetStaysAboveTheChartWhichTakesNoInput() {
     // The press of "Back to Table" reaches the program after every click and key above.
     step(QStringLiteral("back to the chart"));
     m_x->click(backToTable(tin, m_x->clientGeometry(sheet).topLeft()));
-    QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
     QCOMPARE(m_program->state(), QProcess::Running);
     QCOMPARE(finished.count(), 0);
 
     step(QStringLiteral("exit"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
     m_x->key(QStringLiteral("alt+x"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(m_program->exitCode(), 0);
 }
 
@@ -407,7 +408,7 @@ void EndToEndTest::aSheetIsCentredFrameAndAll() {
 
     step(QStringLiteral("measure"));
     QMargins frame;
-    QTRY_VERIFY_WITH_TIMEOUT(!(frame = m_x->frameExtents(sheet)).isNull(), kTimeoutMs);
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(!(frame = m_x->frameExtents(sheet)).isNull(), kTimeoutMs);
     // A title bar taller than the bottom edge is what moves a window whose client area alone is centred.
     QVERIFY2(frame.top() > frame.bottom() + 1,
              qPrintable(QStringLiteral("the window manager's frame is %1, %2, %3, %4 (left, top, right, bottom)")
@@ -445,7 +446,7 @@ void EndToEndTest::aSheetOpensOnTheMonitorThatShowsMostOfTheChart() {
         step(QStringLiteral("move the chart"));
         m_x->run(QStringLiteral("xdotool"),
                  {QStringLiteral("windowmove"), m_chart, QString::number(chartAt.x()), QString::number(chartAt.y())});
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->clientGeometry(m_chart).topLeft(), chartAt, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->clientGeometry(m_chart).topLeft(), chartAt, kTimeoutMs);
         chartOrigin = chartAt;
     }
 
@@ -483,13 +484,13 @@ void EndToEndTest::theTitleBarCloseOfASheetReturnsToTheChart() {
         const QString window = open();
         QVERIFY2(!window.isEmpty(), qPrintable(title + QStringLiteral(" did not open")));
         QCOMPARE(m_x->title(window), title);
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), window, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), window, kTimeoutMs);
         step(QStringLiteral("close %1 time").arg(round));
         m_x->closeWindow(window);
-        QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+        VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
         QCOMPARE(m_program->state(), QProcess::Running);
         // The chart takes the keyboard again, so the next opening by key reaches it.
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
     }
 }
 
@@ -501,7 +502,7 @@ void EndToEndTest::theTitleBarCloseOfTheChartEndsTheProgram() {
     QCOMPARE(m_x->clientGeometry(m_chart), QRect(kChartClientOrigin, kChartClientSize));
     QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("chart-under-window-manager"))));
     m_x->closeWindow(m_chart);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
 }
@@ -513,10 +514,10 @@ void EndToEndTest::tabFromHowToUseReachesUnunbium() {
     m_x->click(chartControl("Command1"));
     const QString example = waitForOtherWindow();
     QVERIFY2(!example.isEmpty(), "the sample sheet did not open");
-    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
     m_x->key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
 
     step(QStringLiteral("Tab and Space"));
     m_x->key(QStringLiteral("Tab"));
@@ -583,23 +584,23 @@ void EndToEndTest::typingFindsAnElementAndCopyTakesItsSheetsFacts() {
         const QString sheet = waitForOtherWindow();
         QVERIFY2(!sheet.isEmpty(), qPrintable(one.keys.join(QString()) + QStringLiteral(" and Space opened nothing")));
         QCOMPARE(m_x->title(sheet), one.title);
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
 
         step(QStringLiteral("copy ") + one.title);
         m_x->key(QStringLiteral("ctrl+c"));
         // Read until the program owns the clipboard and hands out this sheet's line.
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard(), one.copied, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(clipboard(), one.copied, kTimeoutMs);
         qInfo("xclip read from the clipboard after Ctrl+C on %s: %s", qPrintable(one.title), qPrintable(clipboard()));
         // The sheet stays, with the keyboard: Return is still "Back to Table".
         QCOMPARE(m_x->focusedWindow(), sheet);
         m_x->key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+        VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
     }
 
     step(QStringLiteral("exit"));
     m_x->key(QStringLiteral("alt+x"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
     QCOMPARE(QString::fromLocal8Bit(m_program->readAll()), QString());

@@ -2,6 +2,7 @@
 #include "catalogue/element_search.h"
 #include "chart/chart_window.h"
 #include "description/window_names.h"
+#include "event_wait.h"
 #include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
@@ -939,7 +940,7 @@ void MonkeyTest::theProgramEndsThroughItsChart() {
                               control->mapTo(control->window(), control->rect().center()));
         };
         const auto end = [&] {
-            QTRY_COMPARE(QApplication::activeWindow(), chart());
+            VANTRIC_TRY_COMPARE(QApplication::activeWindow(), chart());
             if (how == QLatin1String("Alt+X"))
                 QTest::keyClick(chart()->windowHandle(), Qt::Key_X, Qt::AltModifier);
             else if (how == QLatin1String("click"))
@@ -954,7 +955,7 @@ void MonkeyTest::theProgramEndsThroughItsChart() {
             }
             // Tin's sheet opens; inside its loop, "Back to Table" closes it; then the chart ends the program.
             QTimer::singleShot(0, [&] {
-                QTRY_VERIFY(QApplication::activeModalWidget());
+                VANTRIC_TRY_VERIFY(QApplication::activeModalWidget());
                 clickOn(QApplication::activeModalWidget()->findChild<QWidget *>(QStringLiteral("Command1")));
             });
             clickOn(chart()->findChild<QWidget *>(QStringLiteral("ElemTin")));

@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_layout.h"
+#include "event_wait.h"
 #include "shell/qt_geometry.h"
 
 #include "chart_geometry.h"
@@ -69,7 +70,7 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
                                                  .arg(chartDiffering)
                                                  .arg(screenshotPath(QStringLiteral("chart-2x")))));
 
-    QTRY_COMPARE_WITH_TIMEOUT(x.focusedWindow(), chart, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(x.focusedWindow(), chart, kTimeoutMs);
     const Element &tin = *ElementCatalogue::byNumber(50);
     const QPoint tinButton =
         kChartClientOrigin + toPixels(ChartLayout::buttonRect(tin.chartRow, tin.chartColumn)).center() * kScale;
@@ -89,7 +90,7 @@ void ScaledEndToEndTest::theChartAndTinsSheetShowAtTwiceThePixels() {
                             .arg(client.y())
                             .arg(centred.x())
                             .arg(centred.y())));
-    QTRY_COMPARE_WITH_TIMEOUT(x.focusedWindow(), sheet, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(x.focusedWindow(), sheet, kTimeoutMs);
     const XSession::PictureWait tinSeen = x.waitForPicture(client, reference(QStringLiteral("Tin")), kTimeoutMs);
     QVERIFY(tinSeen.screen.save(screenshotPath(QStringLiteral("tin-2x"))));
     const int tinDiffering = tinSeen.differing;

@@ -1,10 +1,17 @@
 #include "chart_geometry.h"
+#include "event_wait.h"
 #include "wayland_session.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +24,21 @@ QString windowProperty(const WaylandSession &session, const QString &window, con
     const QRegularExpression pattern(QRegularExpression::escape(name) + QStringLiteral("\\([^)]*\\)(?: = |:)(.*)"),
                                      QRegularExpression::DotMatchesEverythingOption);
     return pattern.match(printed).captured(1);
+}
+
+// Whether a platform plugin in `folder` offers the platform `key`, as Qt finds it: by the keys in each plugin's
+// metadata, read without loading the plugin. The file's name is no guide: Qt 6.4 and 6.8 call the Wayland plugin
+// libqwayland-generic.so, Qt 6.11 libqwayland.so.
+bool hasPlatformPlugin(const QString &folder, const QString &key) {
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files);
+    return std::ranges::any_of(files, [&](const QFileInfo &file) {
+        const QJsonObject metaData = QPluginLoader(file.absoluteFilePath()).metaData();
+        return metaData.value(QLatin1String("MetaData"))
+            .toObject()
+            .value(QLatin1String("Keys"))
+            .toArray()
+            .contains(key);
+    });
 }
 
 } // namespace
@@ -34,9 +56,10 @@ private slots:
 void WaylandSessionTest::initTestCase() {
     QVERIFY2(QFileInfo::exists(QStringLiteral(VANTRIC_PROGRAM)), VANTRIC_PROGRAM);
     // Without Qt's Wayland plugin Qt would take X11 anyway, and this test would prove nothing.
-    const QString plugin =
-        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
-    QVERIFY2(QFileInfo::exists(plugin), qPrintable(plugin + QStringLiteral(" is missing: install qt6-wayland")));
+    const QString platforms = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    QVERIFY2(hasPlatformPlugin(platforms, QStringLiteral("wayland")),
+             qPrintable(QStringLiteral("no platform plugin for wayland in ") + platforms +
+                        QStringLiteral(": install qt6-wayland")));
 }
 
 void WaylandSessionTest::theChartComesUpOnXWaylandUntitledAskingForItsPlace() {
@@ -54,7 +77,7 @@ void WaylandSessionTest::theChartComesUpOnXWaylandUntitledAskingForItsPlace() {
                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return windows.size();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 1, kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 1, kTimeoutMs);
     const QString chart = windows.first();
 
     // Set, and empty: Qt alone would name the window after the program.

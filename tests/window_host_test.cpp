@@ -1,4 +1,5 @@
 #include "chart_geometry.h"
+#include "event_wait.h"
 #include "modal_driver.h"
 #include "platform/clipboard.h"
 #include "program/program_windows.h"
@@ -194,7 +195,7 @@ void WindowHostTest::onlyTheChartExistsAfterStartUp() {
 void WindowHostTest::focusStartsOnHydrogen() {
     RunningProgram program;
     QVERIFY(program.start());
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
     // The tab order goes on from "How to Use" to Ununbium, not back to Hydrogen.
     program.chartButton("Command1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -207,19 +208,20 @@ void WindowHostTest::focusStartsOnHydrogen() {
 void WindowHostTest::pressingAnElementOpensItsSheetModally() {
     RunningProgram program;
     QVERIFY(program.start());
-    const bool ran = whileModal([&] { systemClick(program.chartButton("ElemTin")); },
-                                [&](QWidget *sheet) {
-                                    QCOMPARE(sheet->objectName(), QStringLiteral("Tin"));
-                                    QCOMPARE(sheet->windowTitle(), QStringLiteral("Tin - Sn"));
-                                    QCOMPARE(sheet->size(), QSize(257, 217));
-                                    QCOMPARE(sheet->windowHandle()->transientParent(), program.chart()->windowHandle());
-                                    QCOMPARE(sheet->windowModality(), Qt::ApplicationModal);
-                                    QVERIFY(sheet->windowIcon().isNull());
-                                    const QRect screen = sheet->screen()->geometry();
-                                    QCOMPARE(sheet->geometry().center().x(), screen.center().x());
-                                    QCOMPARE(program.host.loadedCount(), 2);
-                                    QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
-                                });
+    const bool ran =
+        whileModal([&] { systemClick(program.chartButton("ElemTin")); },
+                   [&](QWidget *sheet) {
+                       QCOMPARE(sheet->objectName(), QStringLiteral("Tin"));
+                       QCOMPARE(sheet->windowTitle(), QStringLiteral("Tin - Sn"));
+                       QCOMPARE(sheet->size(), QSize(257, 217));
+                       QCOMPARE(sheet->windowHandle()->transientParent(), program.chart()->windowHandle());
+                       QCOMPARE(sheet->windowModality(), Qt::ApplicationModal);
+                       QVERIFY(sheet->windowIcon().isNull());
+                       const QRect screen = sheet->screen()->geometry();
+                       QCOMPARE(sheet->geometry().center().x(), screen.center().x());
+                       QCOMPARE(program.host.loadedCount(), 2);
+                       VANTRIC_TRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
+                   });
     QVERIFY(ran);
     QCOMPARE(program.host.loadedCount(), 1);
     QVERIFY(program.host.find("Tin"));
@@ -249,7 +251,7 @@ void WindowHostTest::aSheetIsCentredOnTheScreenThatShowsMostOfTheChart() {
     RunningProgram program;
     QVERIFY(program.start());
     program.chart()->setGeometry(QRect(chartAt, program.chart()->size()));
-    QTRY_COMPARE(program.chart()->geometry().topLeft(), chartAt);
+    VANTRIC_TRY_COMPARE(program.chart()->geometry().topLeft(), chartAt);
     QVERIFY(whileModal([&] { systemClick(program.chartButton("ElemTin")); },
                        [&](QWidget *sheet) {
                            const QRect centred(screen.topLeft() + QPoint((screen.width() - sheet->width()) / 2,
@@ -381,7 +383,7 @@ void WindowHostTest::aBlockedChartTakesNoInputFromAnyClient() {
                        }));
     QVERIFY(!program.host.hasEnded());
     QCOMPARE(program.host.loadedCount(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
 }
 
 void WindowHostTest::aReaderPressesAndFocusesTheButtonsOfAnActiveWindow_data() {
@@ -413,12 +415,12 @@ void WindowHostTest::aReaderPressesAndFocusesTheButtonsOfAnActiveWindow() {
                            QVERIFY(backActions);
                            QVERIFY(backActions->actionNames().contains(QAccessibleActionInterface::pressAction()));
                            backActions->doAction(QAccessibleActionInterface::pressAction());
-                           QTRY_VERIFY(!program.host.find(opens.toStdString())->isLoaded());
+                           VANTRIC_TRY_VERIFY(!program.host.find(opens.toStdString())->isLoaded());
                            backToTable = true;
                        }));
     QVERIFY(backToTable);
     QCOMPARE(program.host.loadedCount(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), target);
 }
 
 void WindowHostTest::enterAndSpacePressTheFocusedButtonEscapeDoesNothing() {
@@ -440,7 +442,7 @@ void WindowHostTest::enterAndSpacePressTheFocusedButtonEscapeDoesNothing() {
             }));
         QVERIFY(closedByKey);
         // Back on the chart, the focus is where it was.
-        QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+        VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
     }
     QTest::keyClick(program.chart(), Qt::Key_Escape);
     QCOMPARE(program.host.loadedCount(), 1);
@@ -530,7 +532,7 @@ void WindowHostTest::typingFindsAnElement() {
     QCOMPARE(focus.size(), strokes.size());
     RunningProgram program;
     QVERIFY(program.start());
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
     quint64 time = 100000;
     QStringList seen;
     QStringList heard;
@@ -556,7 +558,7 @@ void WindowHostTest::typingFindsAnElement() {
 void WindowHostTest::spaceOpensTheElementFoundByTyping() {
     RunningProgram program;
     QVERIFY(program.start());
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
     QVERIFY(whileModal(
         [&] {
             quint64 time = 100000;
@@ -568,9 +570,9 @@ void WindowHostTest::spaceOpensTheElementFoundByTyping() {
         },
         [&](QWidget *sheet) {
             QCOMPARE(sheet->objectName(), QStringLiteral("Tin"));
-            QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
+            VANTRIC_TRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
         }));
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemTin"));
 }
 
 // Alt+U is How to Use's access key, not the U of Uranium, also while a text is being typed.
@@ -618,14 +620,14 @@ void WindowHostTest::aBlockedChartFindsNothing() {
                            QCOMPARE(modalWindow(), sheet);
                            QCOMPARE(program.host.loadedCount(), 2);
                        }));
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemIron"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemIron"));
 }
 
 // An input method's text is no key: it finds nothing.
 void WindowHostTest::inputMethodTextFindsNothing() {
     RunningProgram program;
     QVERIFY(program.start());
-    QTRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
+    VANTRIC_TRY_COMPARE(QApplication::focusWidget(), program.chartButton("ElemHyd"));
     QInputMethodEvent composing(QStringLiteral("s"), {});
     QApplication::sendEvent(QApplication::focusWidget(), &composing);
     QInputMethodEvent committed;
@@ -678,7 +680,7 @@ void WindowHostTest::copyPutsTheSheetsFactsOnTheClipboard() {
     QVERIFY(whileModal([&] { program.chartButton(button.toLatin1().constData())->click(); },
                        [&](QWidget *sheet) {
                            QWidget *back = sheet->findChild<QWidget *>("Command1");
-                           QTRY_COMPARE(QApplication::focusWidget(), back);
+                           VANTRIC_TRY_COMPARE(QApplication::focusWidget(), back);
                            const QImage before = sheet->grab().toImage();
                            systemKey(sheet, key, modifiers);
                            QCOMPARE(QGuiApplication::clipboard()->text(), copied);
@@ -720,7 +722,7 @@ void WindowHostTest::copyOnTheSampleSheetAndTheChartDoesNothing() {
     QVERIFY(whileModal([&] { program.chartButton("Command1")->click(); },
                        [&](QWidget *sheet) {
                            QCOMPARE(sheet->objectName(), window);
-                           QTRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
+                           VANTRIC_TRY_COMPARE(QApplication::focusWidget(), sheet->findChild<QWidget *>("Command1"));
                            copyIn(sheet);
                            QCOMPARE(modalWindow(), sheet);
                        }));
