@@ -10,7 +10,8 @@
 //
 // `scaled_layout_test --ink-table [FACE]` prints the ink of every text region at 1x, 1.5x and 2x; FACE is the
 // face drawn for MS Sans Serif: outline (the program's own), bitmap (the 13-pixel strike it is derived from) or
-// liberation (Liberation Sans).
+// liberation (Liberation Sans); or unscaled, the program's faces with every text kept at its 1x size in device
+// pixels.
 
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
@@ -124,10 +125,40 @@ void describe(const QWidget &window, double ratio, QTextStream &out) {
     }
 }
 
-// Draws MS Sans Serif with another face than the program's, to measure the alternatives by the same rule.
+// Gives each widget that sets its own font that font at its size over the screen's scale as the widget is first
+// polished, before it lays out and draws: its text keeps its 1x size in device pixels, as if the program ignored
+// the screen's scale. Widgets that take their parent's font take the parent's smaller one.
+class TextKeptAtItsSize : public QObject {
+public:
+    explicit TextKeptAtItsSize(double ratio) : m_ratio(ratio) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            QFont font = widget->font();
+            if (widget->testAttribute(Qt::WA_SetFont) && font.pixelSize() > 0) {
+                // In points, since a size in pixels is whole: 11 pixels over 2 are 5.5. Unsmoothed, so that the
+                // pixel face draws its strike's pixels as they are, each one device pixel.
+                font.setPointSizeF(font.pixelSize() / m_ratio * 72.0 / widget->logicalDpiY());
+                font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+                widget->setFont(font);
+            }
+        }
+        return false;
+    }
+
+private:
+    double m_ratio;
+};
+
+// Draws MS Sans Serif with another face than the program's, to measure the alternatives by the same rule; or, for
+// "unscaled", keeps every text at its 1x size.
 bool useFace(const QString &face) {
     if (face == QLatin1String("outline"))
         return true;
+    if (face == QLatin1String("unscaled"))
+        return true; // the probe keeps the texts at their size
     if (face != QLatin1String("bitmap") && face != QLatin1String("liberation"))
         return false;
     QFontDatabase::removeAllApplicationFonts();
@@ -156,6 +187,9 @@ int probe(int argc, char **argv) {
         return 2;
     }
     const double ratio = application.devicePixelRatio();
+    TextKeptAtItsSize keptAtItsSize(ratio);
+    if (face == QLatin1String("unscaled") && ratio != 1.0)
+        application.installEventFilter(&keptAtItsSize);
     for (const QString &name : probedWindows()) {
         QFile file(directory + QLatin1Char('/') + name + QStringLiteral(".txt"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -444,12 +478,14 @@ void ScaledLayoutTest::windowsKeepTheirLayoutAndInk() {
     QVERIFY2(controls >= 234 && lines >= 76 && pixelRegions >= 49 && outlineRegions >= 121, qPrintable(counted));
 }
 
-// The bitmap strike the program's face is derived from stays at its 1x size on a 2x screen; the measure must see
-// its text lose most of its ink, or it could not see the fault it guards against.
+// Text that stays at its 1x size on a 2x screen must lose most of its ink to the measure, or the measure could not
+// see the fault it guards against. The windows' own texts are kept at their 1x size in device pixels for it. (A
+// bitmap face no longer shows the fault: Qt 6.4 draws a strike at its own size on a 2x screen, but from Qt 6.8 on
+// Qt draws it scaled with the screen, each of its pixels as four, as the program's own face is drawn.)
 void ScaledLayoutTest::theInkMeasureSeesAFaceThatKeepsItsSize() {
     QString problem;
-    const auto atOne = runProbe({}, QStringLiteral("bitmap"), problem);
-    const auto atTwo = runProbe({QStringLiteral("QT_SCALE_FACTOR=2")}, QStringLiteral("bitmap"), problem);
+    const auto atOne = runProbe({}, QStringLiteral("unscaled"), problem);
+    const auto atTwo = runProbe({QStringLiteral("QT_SCALE_FACTOR=2")}, QStringLiteral("unscaled"), problem);
     QVERIFY2(!atOne.empty() && !atTwo.empty(), qPrintable(problem));
     int inkAtOne = 0;
     int inkAtTwo = 0;

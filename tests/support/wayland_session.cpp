@@ -7,10 +7,13 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kTimeoutMs = 10000;
 const QString kSocket = QStringLiteral("vantric-test");
+const char *const kX11Sockets = "/tmp/.X11-unix";
 
 } // namespace
 
@@ -24,6 +27,11 @@ WaylandSession::WaylandSession() : m_weston(std::make_unique<QProcess>()) {
     m_weston->setProcessEnvironment(environment);
     m_weston->setStandardOutputFile(QProcess::nullDevice());
     m_weston->setStandardErrorFile(QProcess::nullDevice());
+    // weston's XWayland listens in the X servers' shared folder of sockets but, unlike Xvfb, does not make it: the
+    // system makes it as it boots, and a fresh container or chroot has none. Made as the system makes it, open to
+    // all with the sticky bit.
+    if (::mkdir(kX11Sockets, 01777) == 0)
+        ::chmod(kX11Sockets, 01777); // past the umask
     m_weston->start(QStringLiteral("weston"),
                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
                      QStringLiteral("--socket=") + kSocket, QStringLiteral("--width=1280"),
