@@ -4,8 +4,8 @@
 Usage: atspi_reader.py PID
        atspi_reader.py --hear PID ROLE NAME...
        atspi_reader.py --press PID NAME...
-Each line is indented by depth: the role, the name in quotes, then what a reader adds to it: the
-description, "focused" and "active", and the caption a value is labelled by.
+Each line is indented by depth: the role (as the AT-SPI enumeration names it), the name in quotes, then what a
+reader adds to it: the description, "focused" and "active", and the caption a value is labelled by.
 Exits 1 while the program is not on the accessibility bus.
 
 With --press it asks each named push button, in turn, for its "Press" action, as voice-control and switch-access
@@ -20,6 +20,13 @@ they come, one a line ("window:activate dialog "Tin - Sn""), until it has heard 
 import sys
 
 import pyatspi
+from gi.repository import Atspi  # the version pyatspi asked for
+
+
+def role_of(node):
+    """The node's role in the words of its name in the AT-SPI enumeration ("push button", "dialog"), which are the
+    same on every release: the name a release itself gives a role may change (2.56 calls a push button "button")."""
+    return Atspi.Role(int(node.getRole())).value_nick.replace("-", " ")
 
 
 def labels_of(node):
@@ -31,7 +38,7 @@ def labels_of(node):
 
 
 def line(node, depth):
-    words = [node.getRoleName(), '"%s"' % node.name]
+    words = [role_of(node), '"%s"' % node.name]
     if node.description:
         words.append('description "%s"' % node.description)
     states = node.getState()
@@ -60,7 +67,7 @@ def hear(pid, awaited):
             return
         if event.type.startswith("object:state-changed:focused") and not event.detail1:
             return
-        said = (source.getRoleName(), source.name)
+        said = (role_of(source), source.name)
         print('%s %s "%s"' % (event.type, said[0], said[1]), flush=True)
         heard.add(said)
         if all(item in heard for item in awaited):
@@ -79,7 +86,7 @@ def hear(pid, awaited):
 
 
 def find_button(node, name):
-    if node.getRoleName() == "push button" and node.name == name:
+    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name:
         return node
     for child in node:
         if child is not None:

@@ -95,6 +95,13 @@ public:
     QAccessible::Role role() const override {
         return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
     }
+
+    // A window without a name of its own is called by its title, whatever Qt's own default for a window would be.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return AccessibleContainer::text(t);
+    }
 };
 
 class AccessibleFrameBox : public AccessibleContainer {

@@ -24,6 +24,7 @@ WaylandSession::WaylandSession() : m_weston(std::make_unique<QProcess>()) {
     m_weston->setProcessEnvironment(environment);
     m_weston->setStandardOutputFile(QProcess::nullDevice());
     m_weston->setStandardErrorFile(QProcess::nullDevice());
+    endWithTest(*m_weston);
     m_weston->start(QStringLiteral("weston"),
                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
                      QStringLiteral("--socket=") + kSocket, QStringLiteral("--width=1280"),
@@ -77,6 +78,7 @@ QProcess *WaylandSession::launch(const QString &program) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(sessionEnvironment());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    endWithTest(*process);
     process->start(program, QStringList());
     process->waitForStarted(kTimeoutMs);
     m_programs.push_back(std::move(process));
