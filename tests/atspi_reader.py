@@ -4,7 +4,7 @@
 Usage: atspi_reader.py PID
        atspi_reader.py --hear PID ROLE NAME...
        atspi_reader.py --press PID NAME...
-Each line is indented by depth: the role (as the AT-SPI enumeration names it), the name in quotes, then what a
+Each line is indented by depth: the role (in the words of pyatspi's constant for it), the name in quotes, then what a
 reader adds to it: the description, "focused" and "active", and the caption a value is labelled by.
 Exits 1 while the program is not on the accessibility bus.
 
@@ -20,13 +20,17 @@ they come, one a line ("window:activate dialog "Tin - Sn""), until it has heard 
 import sys
 
 import pyatspi
-from gi.repository import Atspi  # the version pyatspi asked for
+
+# Each role by the name of its constant ("ROLE_PUSH_BUTTON" is "push button"): the words stay the same while the names
+# a release of at-spi2-core gives the roles change (2.56 calls a push button "button", in its enumeration too).
+ROLE_WORDS = {int(value): name[len("ROLE_"):].lower().replace("_", " ")
+              for name, value in vars(pyatspi).items() if name.startswith("ROLE_") and isinstance(value, int)}
 
 
 def role_of(node):
-    """The node's role in the words of its name in the AT-SPI enumeration ("push button", "dialog"), which are the
-    same on every release: the name a release itself gives a role may change (2.56 calls a push button "button")."""
-    return Atspi.Role(int(node.getRole())).value_nick.replace("-", " ")
+    """The node's role in the words of its constant, the same on every release."""
+    role = int(node.getRole())
+    return ROLE_WORDS.get(role, "role %d" % role)
 
 
 def labels_of(node):
