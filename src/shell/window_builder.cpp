@@ -123,8 +123,7 @@ std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description
     auto window = std::make_unique<TopLevelWindow>(callbacks.closeCommand);
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));
-    if (!description.accessibleName.empty())
-        window->setAccessibleName(QString::fromStdString(description.accessibleName));
+    window->setAccessibleName(QString::fromStdString(description.accessibleName));
     window->setAccessibleDescription(QString::fromStdString(description.description));
     window->setFont(platformFont(defaultFont()));
     if (!description.icon.empty()) {
