@@ -28,14 +28,17 @@ build: configure
 run: build
 	@scripts/run-program $(BUILD)/Vantric
 
+# Each run of the tests is checked to leave no process running and nothing mounted (scripts/leave-nothing).
+LEAVE_NOTHING = scripts/leave-nothing
+
 # Every test that guards behaviour, the monkey with a short run: a few minutes once built.
 test: build test-deps
-	ctest --preset default --test-dir $(BUILD) -j $(JOBS)
+	$(LEAVE_NOTHING) ctest --preset default --test-dir $(BUILD) -j $(JOBS)
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
 # package, the program heard through Orca), the sanitized build and its tests, and static analysis.
 check: test deb-deps long-deps
-	ctest --preset long --test-dir $(BUILD) -j $(JOBS)
+	$(LEAVE_NOTHING) ctest --preset long --test-dir $(BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
 
@@ -53,7 +56,7 @@ ASAN_BUILD ?= build-asan
 test-asan: long-deps
 	cmake --preset sanitized -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --preset sanitized --test-dir $(ASAN_BUILD) -j $(JOBS)
+	$(LEAVE_NOTHING) ctest --preset sanitized --test-dir $(ASAN_BUILD) -j $(JOBS)
 
 # clang-tidy over our code as the build compiles it (the checks are in .clang-tidy), then cppcheck over it. The
 # benchmark's programs are only in a build configured for it, so their compile commands come from one configured

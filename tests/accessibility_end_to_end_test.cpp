@@ -29,6 +29,7 @@ private slots:
     void cleanup();
     void aReaderReadsTheChartAndTinsSheet();
     void aReaderCannotPressTheChartUnderASheet();
+    void aReaderHearsEachKindOfSheetByItsTitle();
 
 private:
     // What the reader says as it presses each named button in turn.
@@ -247,6 +248,29 @@ void AccessibilityEndToEndTest::aReaderCannotPressTheChartUnderASheet() {
     QVERIFY(m_program->waitForFinished(kTimeoutMs));
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
+}
+
+// An element's sheet, the sheet of an element whose number takes three digits, and How to Use: over the bus, each is
+// a dialog a reader hears by its title.
+void AccessibilityEndToEndTest::aReaderHearsEachKindOfSheetByItsTitle() {
+    const QString chartFrame = QStringLiteral("frame \"The Vantric Table\"");
+    readUntil([&](const QString &text) { return text.contains(chartFrame); });
+    const Element &tin = *ElementCatalogue::byNumber(50);
+    const Element &unnilquadrium = *ElementCatalogue::byNumber(104);
+    const std::pair<QString, QString> sheets[] = {
+        {QString::fromStdString(ElementCatalogue::buttonCaption(tin)),
+         QString::fromStdString(ElementCatalogue::sheetTitle(tin))},
+        {QString::fromStdString(ElementCatalogue::buttonCaption(unnilquadrium)),
+         QString::fromStdString(ElementCatalogue::sheetTitle(unnilquadrium))},
+        {QStringLiteral("How to Use"), QStringLiteral("How to Use")},
+    };
+    for (const auto &[button, title] : sheets) {
+        QCOMPARE(press({button}), QStringList{QStringLiteral("Press %1: done").arg(button)});
+        const QStringList withSheet{chartFrame, QStringLiteral("dialog \"%1\" active").arg(title)};
+        QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), withSheet, kTimeoutMs);
+        QCOMPARE(press({QStringLiteral("Back to Table")}), QStringList{QStringLiteral("Press Back to Table: done")});
+        QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), QStringList{chartFrame + QStringLiteral(" active")}, kTimeoutMs);
+    }
 }
 
 QTEST_GUILESS_MAIN(AccessibilityEndToEndTest)

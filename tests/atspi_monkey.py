@@ -79,14 +79,14 @@ class Program:
         return False
 
     def windows(self):
-        """The program's windows that are shown, as (role, name, object)."""
+        """The program's windows that are shown, as (role, name, object), the role as AT-SPI numbers it."""
         shown = []
         for window in self.app:
             if window is None:
                 continue
             states = window.getState()
             if states.contains(pyatspi.STATE_VISIBLE) and states.contains(pyatspi.STATE_SHOWING):
-                shown.append((window.getRoleName(), window.name, window))
+                shown.append((window.getRole(), window.name, window))
         return shown
 
     def x_windows(self):
@@ -108,8 +108,8 @@ class Monkey:
     # What the program shows now, over the bus.
     def check(self):
         shown = self.program.windows()
-        dialogs = [name for role, name, _ in shown if role == "dialog"]
-        frames = [name for role, name, _ in shown if role == "frame"]
+        dialogs = [name for role, name, _ in shown if role == pyatspi.ROLE_DIALOG]
+        frames = [name for role, name, _ in shown if role == pyatspi.ROLE_FRAME]
         if len(dialogs) > 1:
             return "%d sheets are open at once: %s" % (len(dialogs), ", ".join(dialogs))
         if dialogs and not frames:
@@ -130,7 +130,7 @@ class Monkey:
             self.remember(node)
 
     def pick(self, number, role=None):
-        candidates = [node for node in self.known if role is None or self.safe(lambda: node.getRoleName()) == role]
+        candidates = [node for node in self.known if role is None or self.safe(lambda: node.getRole()) == role]
         if not candidates:
             return None
         return candidates[int(number * len(candidates)) % len(candidates)]
@@ -227,7 +227,7 @@ class Monkey:
             if node is not None:
                 self.read(node, second)
         elif kind == "press":
-            node = self.pick(first, "push button")
+            node = self.pick(first, pyatspi.ROLE_PUSH_BUTTON)
             if node is not None:
                 self.act_on(node, "Press", second)
         elif kind == "back":
@@ -247,7 +247,7 @@ class Monkey:
                 if self.safe(lambda: node.getRoleName()) is None or (self.safe(lambda: node.childCount) or 0) < 0:
                     self.counts["answered-gone"] += 1
         elif kind == "focus":
-            node = self.pick(first, "push button")
+            node = self.pick(first, pyatspi.ROLE_PUSH_BUTTON)
             if node is not None:
                 if second < 0.5:
                     self.act_on(node, "SetFocus", second)
@@ -289,12 +289,13 @@ class Monkey:
     def end_program(self):
         """Closes the open sheet, if any, and presses Exit, as a reader would; whether the program ended."""
         for role, _, window in self.safe(self.program.windows) or []:
-            if role == "dialog":
+            if role == pyatspi.ROLE_DIALOG:
                 for child in self.safe(lambda: list(window)) or []:
                     if self.safe(lambda: child.name) == "Back to Table":
                         self.act_on(child, "Press", 0)
-        if not wait_until(lambda: "dialog" not in [role for role, _, _ in self.safe(self.program.windows) or []],
-                          SETTLE_S):
+        if not wait_until(
+                lambda: pyatspi.ROLE_DIALOG not in [role for role, _, _ in self.safe(self.program.windows) or []],
+                SETTLE_S):
             return False
         self.walk(0.5)
         exit_buttons = [n for n in self.known if self.safe(lambda n=n: n.name) == "Exit"]
@@ -341,7 +342,7 @@ def main():
         print("broken %d: the program never came onto the accessibility bus" % options.first, flush=True)
         return 1
     monkey = Monkey(program, options.seed, options.window_manager, options.other_window)
-    chart = wait_until(lambda: [role for role, _, _ in program.windows() if role == "frame"] and
+    chart = wait_until(lambda: [role for role, _, _ in program.windows() if role == pyatspi.ROLE_FRAME] and
                        program.x_windows(), PATIENCE_S)
     if not chart:
         print("broken %d: the chart never showed" % options.first, flush=True)
@@ -358,7 +359,7 @@ def main():
             outcome = "ended %d" % number
             break
         broken = broken or monkey.safe(monkey.check)
-        if "dialog" in [role for role, _, _ in monkey.safe(program.windows) or []]:
+        if pyatspi.ROLE_DIALOG in [role for role, _, _ in monkey.safe(program.windows) or []]:
             monkey.counts["with-a-sheet-open"] += 1
         if broken:
             outcome, status = "broken %d: %s" % (number, broken), 1

@@ -4,8 +4,8 @@
 Usage: atspi_reader.py PID
        atspi_reader.py --hear PID ROLE NAME...
        atspi_reader.py --press PID NAME...
-Each line is indented by depth: the role, the name in quotes, then what a reader adds to it: the
-description, "focused" and "active", and the caption a value is labelled by.
+Each line is indented by depth: the role (in the words of pyatspi's constant for it), the name in quotes, then what a
+reader adds to it: the description, "focused" and "active", and the caption a value is labelled by.
 Exits 1 while the program is not on the accessibility bus.
 
 With --press it asks each named push button, in turn, for its "Press" action, as voice-control and switch-access
@@ -21,6 +21,17 @@ import sys
 
 import pyatspi
 
+# Each role by the name of its constant ("ROLE_PUSH_BUTTON" is "push button"): the words stay the same while the names
+# a release of at-spi2-core gives the roles change (2.56 calls a push button "button", in its enumeration too).
+ROLE_WORDS = {int(value): name[len("ROLE_"):].lower().replace("_", " ")
+              for name, value in vars(pyatspi).items() if name.startswith("ROLE_") and isinstance(value, int)}
+
+
+def role_of(node):
+    """The node's role in the words of its constant, the same on every release."""
+    role = int(node.getRole())
+    return ROLE_WORDS.get(role, "role %d" % role)
+
 
 def labels_of(node):
     names = []
@@ -31,7 +42,7 @@ def labels_of(node):
 
 
 def line(node, depth):
-    words = [node.getRoleName(), '"%s"' % node.name]
+    words = [role_of(node), '"%s"' % node.name]
     if node.description:
         words.append('description "%s"' % node.description)
     states = node.getState()
@@ -60,7 +71,7 @@ def hear(pid, awaited):
             return
         if event.type.startswith("object:state-changed:focused") and not event.detail1:
             return
-        said = (source.getRoleName(), source.name)
+        said = (role_of(source), source.name)
         print('%s %s "%s"' % (event.type, said[0], said[1]), flush=True)
         heard.add(said)
         if all(item in heard for item in awaited):
@@ -79,7 +90,7 @@ def hear(pid, awaited):
 
 
 def find_button(node, name):
-    if node.getRoleName() == "push button" and node.name == name:
+    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name:
         return node
     for child in node:
         if child is not None:

@@ -13,6 +13,7 @@
 #include "shell/program_setup.h"
 
 #include "chart_geometry.h"
+#include "end_process.h"
 #include "session_bus.h"
 #include "window_snapshot.h"
 #include "x_session.h"
@@ -158,6 +159,7 @@ private slots:
     void thePortalChoosesTheLook();
     void aPortalChangeRepaintsTheChartAndAnOpenSheet();
     void theRealPortalChoosesAndFollowsTheLook();
+    void theProgramStartsNoServiceOnTheBus();
 
     void theKdeSchemeChoosesTheLook_data();
     void theKdeSchemeChoosesTheLook();
@@ -260,6 +262,7 @@ bool DesktopLooksTest::startXSettings(const QString &settings) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_x->display());
     m_xsettings->setProcessEnvironment(environment);
+    endWithTest(*m_xsettings);
     m_xsettings->start(QStringLiteral("xsettingsd"),
                        {QStringLiteral("--config"), m_home->filePath(QStringLiteral("xsettingsd.conf"))});
     if (!m_xsettings->waitForStarted(kTimeoutMs)) {
@@ -292,7 +295,10 @@ bool DesktopLooksTest::startBus(const QStringList &standInArguments) {
     environment.insert(QStringLiteral("HOME"), m_home->path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->filePath(QStringLiteral("runtime")));
+    // As a GNOME session starts the services on its bus: the portal asks the GNOME desktop's backend first.
     environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    environment.insert(QStringLiteral("XDG_SESSION_DESKTOP"), QStringLiteral("gnome"));
+    environment.insert(QStringLiteral("DESKTOP_SESSION"), QStringLiteral("gnome"));
     // GLib's settings in a file of the test's, which the real portal's GTK backend reads and follows.
     environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -319,6 +325,16 @@ bool DesktopLooksTest::startBus(const QStringList &standInArguments) {
 }
 
 bool DesktopLooksTest::startRealPortal(const QString &keyfile) {
+    // KDE's backend comes with any KDE program: the portal asks it too, and answers with its settings after the GTK
+    // backend's.
+    for (const char *backend : {"gtk", "kde"}) {
+        const QString file =
+            QStringLiteral("/usr/share/xdg-desktop-portal/portals/%1.portal").arg(QLatin1String(backend));
+        if (!QFileInfo::exists(file)) {
+            m_problem = file + QStringLiteral(" is missing: scripts/install-deps test installs the portal's backends");
+            return false;
+        }
+    }
     writeFile(QStringLiteral("config/glib-2.0/settings/keyfile"), keyfile.toUtf8());
     if (!startBus({}))
         return false;
@@ -499,6 +515,15 @@ void DesktopLooksTest::thePortalChoosesTheLook_data() {
     QTest::newRow("without ReadOne") << QStringList{"--no-read-one", scheme + "u:1"} << "dark";
     // An answer after the first paint is taken when it comes.
     QTest::newRow("a late answer") << QStringList{"--answer", "late:500", scheme + "u:1"} << "dark";
+    // With several backends the portal answers with each one's groups, the running desktop's backend first: its
+    // value of a key holds, whichever way the others differ, and a key only another backend has is taken from it.
+    QTest::newRow("two backends, the first prefers dark")
+        << QStringList{"--second-backend", scheme + "u:2", scheme + "u:1"} << "dark";
+    QTest::newRow("two backends, the first prefers light")
+        << QStringList{"--second-backend", scheme + "u:1", scheme + "u:2"} << "classic";
+    QTest::newRow("two backends, the contrast only from the second")
+        << QStringList{"--second-backend", scheme + "u:2", "--second-backend", contrast + "u:1", scheme + "u:1"}
+        << "high-contrast-inverse";
 }
 
 void DesktopLooksTest::thePortalChoosesTheLook() {
@@ -558,6 +583,25 @@ void DesktopLooksTest::theRealPortalChoosesAndFollowsTheLook() {
                     QStringLiteral("chart") + suffix);
     }
     endProgram();
+}
+
+void DesktopLooksTest::theProgramStartsNoServiceOnTheBus() {
+    // The real portal is installed, and the bus would start it for whoever asked for it by name.
+    QVERIFY2(startBus({}), qPrintable(m_problem));
+    QString activatable;
+    QVERIFY(m_bus->call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                        QStringLiteral("org.freedesktop.DBus.ListActivatableNames"), {}, &activatable));
+    QVERIFY2(activatable.contains(QStringLiteral("\"org.freedesktop.portal.Desktop\"")), qPrintable(activatable));
+    QVERIFY2(startProgram({QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")}), qPrintable(m_problem));
+    QVERIFY2(!openTin().isEmpty(), "Tin's sheet did not open");
+    endProgram();
+    QStringList started;
+    for (const qint64 process : m_bus->startedOnRequest()) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(process));
+        started << (command.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(command.readAll().replace('\0', ' '))
+                                                      : QString::number(process));
+    }
+    QVERIFY2(started.isEmpty(), qPrintable(QStringLiteral("the bus started: ") + started.join(QStringLiteral(", "))));
 }
 
 // --- KDE --------------------------------------------------------------------------------------------------------

@@ -4,13 +4,15 @@ org.freedesktop.portal.Settings at /org/freedesktop/portal/desktop, answering Re
 the portals do), ReadAll and ReadOne from the settings it is given, and emitting SettingChanged for each setting
 written to its standard input.
 
-  portal_standin.py [--answer normal|never|late:MS|wrong-shape|error] [--no-read-one] [SETTING...]
+  portal_standin.py [--answer normal|never|late:MS|wrong-shape|error] [--no-read-one]
+                    [--second-backend SETTING]... [SETTING...]
 
 A SETTING is GROUP/KEY=TYPE:VALUE, TYPE one of u (uint32), i (int32), b (boolean: true or false), s (string) and
 d (double): org.freedesktop.appearance/color-scheme=u:1. --answer says how ReadAll answers: with the settings,
 never, after MS milliseconds, with a string where the settings belong, or with an error. --no-read-one leaves
-ReadOne out, as older portals do. "ready" on the standard output says the name is owned; the stand-in ends at
-the end of its input or on SIGTERM.
+ReadOne out, as older portals do. --second-backend gives a setting of a second backend: ReadAll lists its groups
+again after the first backend's, as a portal with several backends installed answers. "ready" on the standard
+output says the name is owned; the stand-in ends at the end of its input or on SIGTERM.
 """
 
 import argparse
@@ -53,6 +55,37 @@ def parse_setting(text):
     return group, key, TYPES[kind](value)
 
 
+class BackendGroup(str):
+    """A group's name as one backend answers it: the same group of two backends is two keys of one answer."""
+
+    __hash__ = object.__hash__
+
+    def __eq__(self, other):
+        return self is other
+
+    def __ne__(self, other):
+        return self is not other
+
+
+def several_backends(answers):
+    """ReadAll's groups as a portal with several backends answers them: each backend's in turn, so that a group may
+    come more than once."""
+    groups = dbus.Dictionary({}, signature="sa{sv}")
+    for answer in answers:
+        for group, values in answer.items():
+            groups[BackendGroup(group)] = values
+    return groups
+
+
+def backend_groups(settings, namespaces):
+    """The groups of `settings` that ReadAll's namespaces ask for, each with its keys and values."""
+    groups = dbus.Dictionary({}, signature="sa{sv}")
+    for (group, key), value in settings.items():
+        if matches(group, namespaces):
+            groups.setdefault(group, dbus.Dictionary({}, signature="sv"))[key] = value
+    return groups
+
+
 def matches(group, namespaces):
     """Whether ReadAll's namespaces ask for the group: all of them when none is named, a trailing .* as a prefix."""
     if not namespaces or "" in namespaces:
@@ -61,9 +94,10 @@ def matches(group, namespaces):
 
 
 class Settings(dbus.service.Object):
-    def __init__(self, bus, settings, answer, read_one):
+    def __init__(self, bus, settings, answer, read_one, second_backend):
         super().__init__(bus, PATH)
         self.settings = settings
+        self.second_backend = second_backend
         self.answer = answer
         self.read_one = read_one
         self.unanswered = []  # the calls a portal that never answers keeps waiting
@@ -96,10 +130,9 @@ class Settings(dbus.service.Object):
         if self.answer == "wrong-shape":
             reply(dbus.String("dark"))
             return
-        groups = dbus.Dictionary({}, signature="sa{sv}")
-        for (group, key), value in self.settings.items():
-            if matches(group, namespaces):
-                groups.setdefault(group, dbus.Dictionary({}, signature="sv"))[key] = value
+        groups = backend_groups(self.settings, namespaces)
+        if self.second_backend:
+            groups = several_backends([groups, backend_groups(self.second_backend, namespaces)])
         if self.answer.startswith("late:"):
             GLib.timeout_add(int(self.answer[5:]), lambda: reply(groups) and False)
             return
@@ -119,6 +152,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--answer", default="normal")
     parser.add_argument("--no-read-one", action="store_true")
+    parser.add_argument("--second-backend", action="append", default=[])
     parser.add_argument("settings", nargs="*")
     options = parser.parse_args()
     settings = {}
@@ -129,7 +163,11 @@ def main():
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     loop = GLib.MainLoop()
     bus = dbus.SessionBus()
-    portal = Settings(bus, settings, options.answer, not options.no_read_one)
+    second_backend = {}
+    for text in options.second_backend:
+        group, key, value = parse_setting(text)
+        second_backend[(group, key)] = value
+    portal = Settings(bus, settings, options.answer, not options.no_read_one, second_backend)
     name = dbus.service.BusName(SERVICE, bus, do_not_queue=True)
 
     def read_input(channel, condition):

@@ -2,6 +2,7 @@
 #include "sheets/example_sheet.h"
 
 #include "accessibility_bus.h"
+#include "end_process.h"
 #include "text_order.h"
 #include "x_session.h"
 
@@ -153,7 +154,7 @@ void ScreenReaderTest::init() {
     m_orca->setProcessEnvironment(orcaEnvironment);
     m_orca->setProcessChannelMode(QProcess::MergedChannels);
     // Orca and whatever it starts share a process group of their own, ended with the test.
-    m_orca->setChildProcessModifier([] { ::setpgid(0, 0); });
+    endWithTest(*m_orca, 0);
     m_orca->start(QString::fromLatin1(kOrca),
                   {QStringLiteral("--user-prefs=") + m_home->filePath(QStringLiteral("orca")),
                    QStringLiteral("--debug-file=") + m_log->path(), QStringLiteral("--disable=speech")});

@@ -5,6 +5,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QPair>
+#include <QSet>
 
 namespace vantric {
 namespace {
@@ -89,6 +91,9 @@ void PortalAppearance::takeAll(const QDBusMessage &reply) {
     // a{sa{sv}}: each group asked for, with its keys and values. Anything else is not understood.
     if (reply.signature() != QStringLiteral("a{sa{sv}}") || reply.arguments().size() != 1)
         return;
+    // A portal with several backends answers with a group once for each backend that has it, the backend for the
+    // running desktop first: the first value of a key is the one that holds, and later copies of it are ignored.
+    QSet<QPair<QString, QString>> taken;
     const auto groups = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
     groups.beginMap();
     while (!groups.atEnd()) {
@@ -102,7 +107,10 @@ void PortalAppearance::takeAll(const QDBusMessage &reply) {
             groups.beginMapEntry();
             groups >> key >> value;
             groups.endMapEntry();
-            take(group, key, value.variant());
+            if (!taken.contains({group, key})) {
+                taken.insert({group, key});
+                take(group, key, value.variant());
+            }
         }
         groups.endMap();
         groups.endMapEntry();

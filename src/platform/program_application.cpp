@@ -2,6 +2,8 @@
 
 #include "description/program_identity.h"
 
+#include <QLoggingCategory>
+
 #include <array>
 
 #include <xcb/xcb.h>
@@ -60,6 +62,12 @@ int &programArguments() {
     // no platform theme is loaded for it, whichever desktop would have Qt load its own.
     qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication::setDesktopSettingsAware(false);
+    // The program starts no service on the session bus: Qt 6.8 and later would ask the desktop portal for its
+    // version, and so start one that is installed but not running. The portal's colours are read without that.
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+    // Qt's accessibility bridge tells on the error output of calls it does not handle and of objects a reader asked
+    // for after they were gone, both ordinary for a reader: a person can turn its words on with QT_LOGGING_RULES.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
     if (!g_earlierHandler)
         g_earlierHandler = qInstallMessageHandler(quietOnXSettings);
     g_argumentCount = 1;

@@ -95,6 +95,14 @@ public:
     QAccessible::Role role() const override {
         return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
     }
+
+    // A window without a name of its own is called by its title, also before it is shown: Qt 6.11's default takes
+    // the title of the platform window, which a window has only once shown.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return AccessibleContainer::text(t);
+    }
 };
 
 class AccessibleFrameBox : public AccessibleContainer {

@@ -1,23 +1,14 @@
 #include "accessibility_bus.h"
 
+#include "end_process.h"
+
 #include <QTest>
 
-#include <cerrno>
-#include <csignal>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kTimeoutMs = 20000;
-
-// Reaps the group's processes that were left to this one, then asks whether any is left.
-bool groupIsGone(qint64 group) {
-    while (::waitpid(static_cast<pid_t>(-group), nullptr, WNOHANG) > 0) {
-    }
-    return ::kill(static_cast<pid_t>(-group), 0) == -1 && errno == ESRCH;
-}
 
 QProcessEnvironment busEnvironment(const QString &display, const QString &runtimeDirectory) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,7 +44,7 @@ bool AccessibilityBus::start() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     m_sessionBus = std::make_unique<QProcess>();
     m_sessionBus->setProcessEnvironment(m_environment);
-    m_sessionBus->setChildProcessModifier([] { ::setpgid(0, 0); });
+    endWithTest(*m_sessionBus, 0);
     m_sessionBus->start(QStringLiteral("dbus-daemon"),
                         {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_sessionBus->waitForStarted(kTimeoutMs)) {
@@ -73,8 +64,7 @@ bool AccessibilityBus::start() {
     m_launcher = std::make_unique<QProcess>();
     m_launcher->setProcessEnvironment(m_environment);
     m_launcher->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto group = static_cast<pid_t>(m_group);
-    m_launcher->setChildProcessModifier([group] { ::setpgid(0, group); });
+    endWithTest(*m_launcher, m_group);
     m_launcher->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
     if (!m_launcher->waitForStarted(kTimeoutMs)) {
         m_problem = QStringLiteral("at-spi-bus-launcher did not start: ") + m_launcher->errorString();
@@ -101,17 +91,14 @@ bool AccessibilityBus::accessibilityBusNamed() const {
 bool AccessibilityBus::stop() {
     if (m_group == 0)
         return true;
-    // The launcher ends its bus and the registry, and the session bus whatever it started on request.
-    ::kill(static_cast<pid_t>(-m_group), SIGTERM);
-    for (QProcess *process : {m_launcher.get(), m_sessionBus.get()})
-        if (process)
-            process->waitForFinished(kTimeoutMs);
-    if (!QTest::qWaitFor([this] { return groupIsGone(m_group); }, kTimeoutMs)) {
-        ::kill(static_cast<pid_t>(-m_group), SIGKILL);
-        (void)QTest::qWaitFor([this] { return groupIsGone(m_group); }, kTimeoutMs);
-        m_group = 0;
-        return false;
-    }
+    // The launcher ends its bus and the registry, and the session bus whatever it started on request: the document
+    // portal among them, whose file system is mounted in the runtime folder.
+    const std::set<pid_t> tree =
+        processTree({m_sessionBus->processId(), m_launcher ? m_launcher->processId() : 0}, m_group);
+    std::vector<QProcess *> started{m_sessionBus.get()};
+    if (m_launcher)
+        started.push_back(m_launcher.get());
+    const bool ended = endProcessTree(tree, m_group, started, kTimeoutMs);
     m_group = 0;
-    return true;
+    return unmountUnder(m_runtime.path(), {}, kTimeoutMs) && ended;
 }

@@ -10,7 +10,8 @@
 
 // A private session bus and accessibility bus for one test, as a desktop starts them for a screen reader:
 // dbus-daemon, then at-spi-bus-launcher, which brings up the accessibility bus and its registry.
-// Everything they start shares one process group, so that all of it ends with the test.
+// Everything they start shares one process group, so that all of it ends with the test, and with the test's process
+// at the latest.
 class AccessibilityBus {
 public:
     explicit AccessibilityBus(const QString &display);
@@ -25,7 +26,8 @@ public:
     QProcessEnvironment environment() const { return m_environment; }
     // The part of it the program needs, as NAME=VALUE settings for XSession::launch.
     QStringList programSettings() const;
-    // Ends every process of the buses; true once none is left.
+    // Ends every process of the buses and every process they started, and unmounts what they mounted in the runtime
+    // folder; true once none is left.
     bool stop();
 
 private:

@@ -1,23 +1,12 @@
 #include "session_bus.h"
 
-#include <QTest>
+#include "end_process.h"
 
-#include <cerrno>
-#include <csignal>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kTimeoutMs = 20000;
-
-// Reaps the group's processes that were left to this one, then asks whether any is left.
-bool groupIsGone(qint64 group) {
-    while (::waitpid(static_cast<pid_t>(-group), nullptr, WNOHANG) > 0) {
-    }
-    return ::kill(static_cast<pid_t>(-group), 0) == -1 && errno == ESRCH;
-}
 
 } // namespace
 
@@ -26,7 +15,9 @@ SessionBus::SessionBus(const QProcessEnvironment &environment)
     // What the bus activates is its child; once orphaned it comes back here, to be reaped.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     m_daemon->setProcessEnvironment(m_environment);
-    m_daemon->setChildProcessModifier([] { ::setpgid(0, 0); });
+    endWithTest(*m_daemon, 0);
+    // A service it starts may mount a file system in the session's runtime folder (the document portal does).
+    m_mountsBefore = mountsUnder(runtimeDirectory());
     m_daemon->start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_daemon->waitForStarted(kTimeoutMs)) {
@@ -59,13 +50,20 @@ QProcess *SessionBus::startService(const QString &program, const QStringList &ar
     auto service = std::make_unique<QProcess>();
     service->setProcessEnvironment(environment());
     service->setProcessChannelMode(channels);
-    const auto group = static_cast<pid_t>(m_group);
-    service->setChildProcessModifier([group] { ::setpgid(0, group); });
+    endWithTest(*service, m_group);
     service->start(program, arguments);
     if (!service->waitForStarted(kTimeoutMs))
         qWarning("%s could not be started: %s", qPrintable(program), qPrintable(service->errorString()));
     m_services.push_back(std::move(service));
     return m_services.back().get();
+}
+
+QList<qint64> SessionBus::startedOnRequest() const {
+    std::set<pid_t> started = processesInGroup(m_group);
+    started.erase(static_cast<pid_t>(m_group));
+    for (const auto &service : m_services)
+        started.erase(static_cast<pid_t>(service->processId()));
+    return {started.begin(), started.end()};
 }
 
 bool SessionBus::call(const QString &service, const QString &path, const QString &method, const QStringList &arguments,
@@ -81,18 +79,23 @@ bool SessionBus::call(const QString &service, const QString &path, const QString
     return send.exitStatus() == QProcess::NormalExit && send.exitCode() == 0;
 }
 
+QString SessionBus::runtimeDirectory() const {
+    // Only a folder of the test's own: what is mounted in the user's is none of the test's business.
+    const QString directory = m_environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    return directory == qEnvironmentVariable("XDG_RUNTIME_DIR") ? QString() : directory;
+}
+
 bool SessionBus::stop() {
     if (m_group == 0)
         return true;
-    ::kill(static_cast<pid_t>(-m_group), SIGTERM);
-    for (const auto &service : m_services)
-        service->waitForFinished(kTimeoutMs);
-    m_daemon->waitForFinished(kTimeoutMs);
-    const qint64 group = m_group;
+    std::vector<qint64> roots{m_daemon->processId()};
+    std::vector<QProcess *> started{m_daemon.get()};
+    for (const auto &service : m_services) {
+        roots.push_back(service->processId());
+        started.push_back(service.get());
+    }
+    const std::set<pid_t> tree = processTree(roots, m_group);
+    const bool ended = endProcessTree(tree, m_group, started, kTimeoutMs);
     m_group = 0;
-    if (QTest::qWaitFor([group] { return groupIsGone(group); }, kTimeoutMs))
-        return true;
-    ::kill(static_cast<pid_t>(-group), SIGKILL);
-    (void)QTest::qWaitFor([group] { return groupIsGone(group); }, kTimeoutMs);
-    return false;
+    return unmountUnder(runtimeDirectory(), m_mountsBefore, kTimeoutMs) && ended;
 }

@@ -32,6 +32,7 @@ WaylandSession::WaylandSession() : m_weston(std::make_unique<QProcess>()) {
     // all with the sticky bit.
     if (::mkdir(kX11Sockets, 01777) == 0)
         ::chmod(kX11Sockets, 01777); // past the umask
+    endWithTest(*m_weston);
     m_weston->start(QStringLiteral("weston"),
                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
                      QStringLiteral("--socket=") + kSocket, QStringLiteral("--width=1280"),
@@ -85,6 +86,7 @@ QProcess *WaylandSession::launch(const QString &program) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(sessionEnvironment());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    endWithTest(*process);
     process->start(program, QStringList());
     process->waitForStarted(kTimeoutMs);
     m_programs.push_back(std::move(process));

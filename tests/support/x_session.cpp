@@ -35,6 +35,7 @@ XSession::XSession(WindowManager manager, QSize screen) : m_server(std::make_uni
     // The server picks a free display number and writes it to its standard output. Without -noreset it
     // starts over each time its last client leaves, and refuses whoever connects meanwhile: the tools here
     // come and go all the time.
+    endWithTest(*m_server);
     m_server->start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                      QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
@@ -83,6 +84,7 @@ void XSession::startWindowManager(const QString &program, const QStringList &arg
     m_windowManager->setProcessEnvironment(environment);
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
     m_windowManager->setStandardErrorFile(m_home.filePath(QStringLiteral("manager.err")));
+    endWithTest(*m_windowManager);
     m_windowManager->start(program, arguments);
     if (!m_windowManager->waitForStarted(kToolTimeoutMs))
         return;
@@ -108,6 +110,7 @@ QProcess *XSession::launch(const QString &program, const QStringList &arguments,
         programEnvironment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process->setProcessEnvironment(programEnvironment);
     process->setProcessChannelMode(channels);
+    endWithTest(*process);
     process->start(program, arguments);
     process->waitForStarted(kToolTimeoutMs);
     m_programs.push_back(std::move(process));
