@@ -32,12 +32,13 @@ run: build
 test: build test-deps
 	ctest --preset default --test-dir $(BUILD) -j $(JOBS)
 
-# The committed HEAD tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot made with
-# mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release). The log
-# is $(BUILD)/test-release/RELEASE.log; it needs no build here.
+# The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
+# made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release).
+# The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
+COMMIT ?= HEAD
 .PHONY: test-release
 test-release:
-	@scripts/test-release "$(RELEASE)" "$(BUILD)"
+	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)"
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
 # package, the program heard through Orca), the sanitized build and its tests, and static analysis.
