@@ -35,6 +35,15 @@ LEAVE_NOTHING = scripts/leave-nothing
 test: build test-deps
 	$(LEAVE_NOTHING) ctest --preset default --test-dir $(BUILD) -j $(JOBS)
 
+# The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
+# made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release),
+# stopped after TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
+COMMIT ?= HEAD
+TIMEOUT ?= 45
+.PHONY: test-release
+test-release:
+	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
+
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
 # package, the program heard through Orca), the sanitized build and its tests, and static analysis.
 check: test deb-deps long-deps
