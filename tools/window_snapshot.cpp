@@ -3,7 +3,8 @@
 #include "program/program_windows.h"
 #include "shell/window_host.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -20,8 +21,8 @@ WindowSnapshot failed(const Failure &failure) {
 
 } // namespace
 
-WindowSnapshot snapshotWindow(std::string_view name, double scale,
-                              const std::function<void(const QWidget &)> &inspect) {
+WindowSnapshot snapshotWindow(std::string_view name, double scale, const std::function<void(const QWidget &)> &inspect,
+                              FocusMoved focus) {
     const WindowRegistry registry = programWindows();
     if (!registry.describe(name))
         return failed(QStringLiteral("the program has no window named \"%1\"").arg(QLatin1String(name)));
@@ -29,6 +30,18 @@ WindowSnapshot snapshotWindow(std::string_view name, double scale,
     WindowInstance &chart = host.WindowFor(registry.startupWindow);
     if (const Status shown = host.Show(chart, Modality::Modeless, nullptr); !shown)
         return failed(shown.failure());
+    if (focus == FocusMoved::ByKeyboard) {
+        if (!QTest::qWaitForWindowActive(chart.window()))
+            return failed(QStringLiteral("the chart did not become active"));
+        // Through the application, as the keys come from the keyboard: the focus goes on and back.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QWidget *focused = QApplication::focusWidget();
+            if (!focused)
+                return failed(QStringLiteral("nothing on the chart has the focus"));
+            QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(focused, &press);
+        }
+    }
     WindowInstance &target = host.WindowFor(name);
     // Modeless here, so that the grab can run; the program's modality changes nothing that is drawn.
     if (&target != &chart)
