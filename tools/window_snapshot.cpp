@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
 namespace vantric {
@@ -49,8 +50,10 @@ WindowSnapshot snapshotWindow(std::string_view name, double scale, const std::fu
             return failed(shown.failure());
 
     TopLevelWindow *window = target.window();
-    // Active, so that the focus sits where the program puts it.
-    if (!QTest::qWaitForWindowActive(window))
+    // Active, so that the focus sits where the program puts it. A sheet over a chart that was already active counts
+    // as active with the chart before the focus has come to it.
+    if (!QTest::qWaitForWindowActive(window) ||
+        !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
         return failed(QStringLiteral("the window did not become active"));
     QCoreApplication::sendPostedEvents();
     const QPixmap grabbed = window->grab();
