@@ -57,7 +57,7 @@ QRgb faceOf(const QWidget *button) {
 // The keys a person presses on the chart, as the windowing system delivers them.
 using Gesture = std::function<void(QWindow *)>;
 
-Gesture keys(QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> strokes) {
+Gesture keys(const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> &strokes) {
     return [strokes](QWindow *window) {
         for (const auto &[key, modifiers] : strokes)
             QTest::keyClick(window, key, modifiers);
