@@ -7,6 +7,13 @@
 #include <QStyleOption>
 
 namespace vantric {
+namespace {
+
+// How far in from a button's outer edge its focus mark is drawn, in logical pixels: the outline, one pixel of the
+// face, then the mark.
+constexpr int kFocusMarkInset = 2;
+
+} // namespace
 
 LookStyle::LookStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
 }

@@ -12,9 +12,6 @@ class LookStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
-    // How far in from a button's outer edge its focus mark is drawn, in logical pixels, in the looks but the classic.
-    static constexpr int kFocusMarkInset = 2;
-
     LookStyle();
 
     void setColours(const LookColours &colours) { m_colours = colours; }
