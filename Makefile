@@ -106,11 +106,19 @@ references: build
 	rm -f tests/reference/*.png docs/*.png && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot tests/reference $$(echo "$$windows" | grep -v -- -) && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 tests/reference $$(echo "$$windows2x" | grep -v -- -) && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --keyboard-focus tests/reference \
+	    $$(echo "$$windows" | sed -n "s/-keyboard-focus\$$//p" | grep -v -- -) && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --scale 2 --keyboard-focus tests/reference \
+	    $$(echo "$$windows2x" | sed -n "s/-keyboard-focus\$$//p" | grep -v -- -) && \
 	for look in dark high-contrast high-contrast-inverse; do \
 	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look tests/reference \
 	        $$(echo "$$windows" | sed -n "s/-$$look\$$//p") && \
 	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look --scale 2 tests/reference \
 	        $$(echo "$$windows2x" | sed -n "s/-$$look\$$//p") && \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look --keyboard-focus tests/reference \
+	        $$(echo "$$windows" | sed -n "s/-$$look-keyboard-focus\$$//p") && \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look --scale 2 --keyboard-focus tests/reference \
+	        $$(echo "$$windows2x" | sed -n "s/-$$look-keyboard-focus\$$//p") && \
 	    QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot --look $$look docs Vantric Tin || exit 1; \
 	done && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/vantric-snapshot docs Vantric Tin && \

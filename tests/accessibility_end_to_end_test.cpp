@@ -267,9 +267,10 @@ void AccessibilityEndToEndTest::aReaderHearsEachKindOfSheetByItsTitle() {
     for (const auto &[button, title] : sheets) {
         QCOMPARE(press({button}), QStringList{QStringLiteral("Press %1: done").arg(button)});
         const QStringList withSheet{chartFrame, QStringLiteral("dialog \"%1\" active").arg(title)};
-        QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), withSheet, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(windowsRead(), withSheet, kTimeoutMs);
         QCOMPARE(press({QStringLiteral("Back to Table")}), QStringList{QStringLiteral("Press Back to Table: done")});
-        QTRY_COMPARE_WITH_TIMEOUT(windowsRead(), QStringList{chartFrame + QStringLiteral(" active")}, kTimeoutMs);
+        VANTRIC_TRY_COMPARE_WITH_TIMEOUT(windowsRead(), QStringList{chartFrame + QStringLiteral(" active")},
+                                         kTimeoutMs);
     }
 }
 

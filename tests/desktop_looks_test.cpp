@@ -1,19 +1,24 @@
 // The real program in a private X server, under what real desktops send: the XSETTINGS daemon's theme name, a
 // desktop portal on a private session bus (the real one with its GTK backend, and a stand-in that can say what the
 // real one does not), and a KDE session's kdeglobals. Each time the chart, and Tin's sheet where it is open, show
-// the look the desktop asks for, to the pixel; a change while the program runs repaints both; what the program
-// cannot read leaves the classic look; and no desktop has it load a platform theme.
+// the look the desktop asks for, to the pixel; a change while the program runs repaints both; the keyboard's focus
+// shows in each look; what the program cannot read leaves the classic look; and no desktop has it load a platform
+// theme.
 
-#include "event_wait.h"
+#include "chart/chart_window.h"
+#include "looks/contrast.h"
 #include "looks/desktop_signals.h"
 #include "looks/kde_globals.h"
 #include "looks/look.h"
 #include "platform/x11_atom.h"
 #include "shell/program_look.h"
 #include "shell/program_setup.h"
+#include "shell/qt_geometry.h"
 
 #include "chart_geometry.h"
 #include "end_process.h"
+#include "event_wait.h"
+#include "focus_mark_pixels.h"
 #include "session_bus.h"
 #include "window_snapshot.h"
 #include "x_session.h"
@@ -83,19 +88,31 @@ LookColours kdeLook(const char *kdeglobals) {
     return chooseLook(said);
 }
 
-// The picture of the chart ("Vantric") or of Tin's sheet ("Tin") in `colours`: the reference picture where they are
-// a look's own, else drawn here as the snapshot tool draws the references.
-QImage expectedPicture(const QString &window, const LookColours &colours) {
+// The picture of the chart ("Vantric") or of Tin's sheet ("Tin") in `colours`, with the focus put there as the window
+// opened or moved by the keyboard: the reference picture where the colours are a look's own, else drawn here as the
+// snapshot tool draws the references.
+QImage expectedPicture(const QString &window, const LookColours &colours, FocusMoved focus = FocusMoved::ByProgram) {
     if (colours == ownColours(colours.look)) {
-        const QString suffix =
+        QString suffix =
             colours.look == Look::Classic ? QString() : QLatin1Char('-') + QLatin1String(lookName(colours.look));
+        if (focus == FocusMoved::ByKeyboard)
+            suffix += QStringLiteral("-keyboard-focus");
         return QImage(QStringLiteral(VANTRIC_REFERENCE_DIR "/") + window + suffix + QStringLiteral(".png"))
             .convertToFormat(QImage::Format_RGB32);
     }
     showLook(colours);
-    const WindowSnapshot snapshot = snapshotWindow(window.toStdString());
+    const WindowSnapshot snapshot = snapshotWindow(window.toStdString(), 1.0, {}, focus);
     showLook(ownColours(Look::Classic));
     return snapshot.image;
+}
+
+// Where a button of the chart stands in its client area.
+QRect chartButton(const QString &name) {
+    for (const Control &control : describeChartWindow().controls)
+        if (QString::fromStdString(control.name) == name)
+            if (const auto *button = std::get_if<PushButton>(&control.kind))
+                return toPixels(button->rect);
+    qFatal("the chart has no button %s", qPrintable(name));
 }
 
 // The X display's own view of a window's property or a selection, through a connection of the test's.
@@ -164,6 +181,9 @@ private slots:
     void theKdeSchemeChoosesTheLook_data();
     void theKdeSchemeChoosesTheLook();
     void aNewKdeSchemeRepaintsTheChartAndAnOpenSheet();
+
+    void theKeyboardFocusShowsInEveryLook_data();
+    void theKeyboardFocusShowsInEveryLook();
 
     void whatCannotBeReadLeavesTheClassicLook_data();
     void whatCannotBeReadLeavesTheClassicLook();
@@ -662,6 +682,114 @@ void DesktopLooksTest::aNewKdeSchemeRepaintsTheChartAndAnOpenSheet() {
                     QStringLiteral("chart") + suffix);
         QVERIFY(m_x->saveScreenshot(screenshotPath(QStringLiteral("screen-kde") + suffix)));
     }
+    endProgram();
+}
+
+// --- The keyboard's focus -----------------------------------------------------------------------------------------
+
+void DesktopLooksTest::theKeyboardFocusShowsInEveryLook_data() {
+    QTest::addColumn<QString>("xsettings");
+    QTest::addColumn<QStringList>("portal");
+    QTest::addColumn<QByteArray>("kdeglobals");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("look");
+    const QString scheme = QStringLiteral("org.freedesktop.appearance/color-scheme=");
+    const QString contrast = QStringLiteral("org.freedesktop.appearance/contrast=");
+    const QStringList gnome{"XDG_CURRENT_DESKTOP=GNOME"};
+    const QStringList kde{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"};
+    const QStringList none;
+    QTest::newRow("xsettings Adwaita") << "Adwaita" << none << QByteArray() << none << "classic";
+    QTest::newRow("xsettings Adwaita-dark") << "Adwaita-dark" << none << QByteArray() << none << "dark";
+    QTest::newRow("xsettings HighContrast") << "HighContrast" << none << QByteArray() << none << "high-contrast";
+    QTest::newRow("xsettings HighContrastInverse")
+        << "HighContrastInverse" << none << QByteArray() << none << "high-contrast-inverse";
+    QTest::newRow("portal: prefers dark")
+        << QString() << QStringList{scheme + "u:1"} << QByteArray() << gnome << "dark";
+    QTest::newRow("portal: high contrast")
+        << QString() << QStringList{contrast + "u:1"} << QByteArray() << gnome << "high-contrast";
+    QTest::newRow("portal: high contrast, prefers dark") << QString() << QStringList{scheme + "u:1", contrast + "u:1"}
+                                                         << QByteArray() << gnome << "high-contrast-inverse";
+    QTest::newRow("KDE: Breeze Dark") << QString() << none << QByteArray(kBreezeDark) << kde << "dark";
+    QTest::newRow("KDE: white on black") << QString() << none << QByteArray(kWhiteOnBlack) << kde
+                                         << "high-contrast-inverse";
+}
+
+// Tab, Shift+Tab, the arrows and typing each bring the mark to the button they move the focus to, and take it from
+// the one they leave: nothing else on the chart changes, and outside the classic look each pixel the mark changes
+// has 3:1 or more against what it replaced. A sheet opened with Space shows it on "Back to Table", and the chart
+// shows it again on its button once the sheet is closed.
+void DesktopLooksTest::theKeyboardFocusShowsInEveryLook() {
+    QFETCH(QString, xsettings);
+    QFETCH(QStringList, portal);
+    QFETCH(QByteArray, kdeglobals);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, look);
+    if (!xsettings.isEmpty())
+        QVERIFY2(startXSettings(QStringLiteral("Net/ThemeName \"%1\"\n").arg(xsettings)), qPrintable(m_problem));
+    if (!portal.isEmpty())
+        QVERIFY2(startBus(portal), qPrintable(m_problem));
+    if (!kdeglobals.isEmpty())
+        writeFile(QStringLiteral("config/kdeglobals"), kdeglobals);
+    QVERIFY2(startProgram(environment), qPrintable(m_problem));
+    const LookColours colours = kdeglobals.isEmpty() ? ownColours(lookNamed(look)) : kdeLook(kdeglobals.constData());
+    QCOMPARE(QLatin1String(lookName(colours.look)), look);
+    const QImage unmarked = expectedPicture(QStringLiteral("Vantric"), colours);
+    expectShown(kChartClientArea, unmarked, QStringLiteral("chart"));
+    QVERIFY(QTest::qWaitFor([&] { return m_x->focusedWindow() == m_chart; }, kTimeoutMs));
+
+    const struct {
+        const char *keys;
+        const char *to;
+    } steps[] = {
+        {"Tab", "ElemLith"}, {"shift+Tab", "ElemHyd"}, {"Down", "ElemLith"}, {"Right", "ElemBery"}, {"s n", "ElemTin"}};
+    QImage chart;
+    for (const auto &step : steps) {
+        m_x->run(QStringLiteral("xdotool"),
+                 QStringList{QStringLiteral("key")} + QString::fromLatin1(step.keys).split(QLatin1Char(' ')));
+        // The chart as it was at the start but for the button the focus came to.
+        const QRect button = chartButton(QString::fromLatin1(step.to));
+        const auto markedAlone = [&] {
+            chart = m_x->screenshot().copy(kChartClientArea).convertToFormat(QImage::Format_RGB32);
+            bool marked = false;
+            for (int y = 0; y < chart.height(); ++y)
+                for (int x = 0; x < chart.width(); ++x)
+                    if (chart.pixel(x, y) != unmarked.pixel(x, y)) {
+                        if (!button.contains(x, y))
+                            return false;
+                        marked = true;
+                    }
+            return marked;
+        };
+        const QString what = QStringLiteral("%1 to %2").arg(QLatin1String(step.keys), QLatin1String(step.to));
+        if (!QTest::qWaitFor(markedAlone, kTimeoutMs)) {
+            chart.save(screenshotPath(QLatin1String(QTest::currentDataTag()) + QLatin1Char('-') + what));
+            QFAIL(qPrintable(
+                QStringLiteral("after %1 the chart does not show the mark on that button alone: see %2")
+                    .arg(what, screenshotPath(QLatin1String(QTest::currentDataTag()) + QLatin1Char('-') + what))));
+        }
+        const FocusMarkPixels mark =
+            focusMarkPixels(unmarked.copy(button), chart.copy(button), unmarked.pixel(button.topLeft() + QPoint(2, 2)));
+        qInfo("%s, %s: %d pixels changed, the lowest contrast %.2f:1 against what they replaced", qPrintable(look),
+              qPrintable(what), mark.changed, mark.lowestAgainstWas);
+        if (colours.look != Look::Classic)
+            QVERIFY2(
+                mark.lowestAgainstWas >= kNonTextContrast,
+                qPrintable(
+                    QStringLiteral("%1: %2:1 against what the mark replaced").arg(what).arg(mark.lowestAgainstWas)));
+    }
+
+    // Space opens Tin's sheet with the mark on "Back to Table"; Return closes it, and the mark is on Tin again.
+    m_x->key(QStringLiteral("space"));
+    std::optional<QString> sheet;
+    QVERIFY(QTest::qWaitFor([&] { return (sheet = m_x->visibleWindowTitled(kTinTitle)).has_value(); }, kTimeoutMs));
+    expectShown(m_x->clientGeometry(*sheet), expectedPicture(QStringLiteral("Tin"), colours, FocusMoved::ByKeyboard),
+                QStringLiteral("tin"));
+    // From the keyboard, as a person presses it: a key sent to the sheet's window alone may, now and then, reach
+    // the program after the chart has the keyboard again.
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), *sheet, kTimeoutMs);
+    m_x->key(QStringLiteral("Return"));
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(!m_x->visibleWindowTitled(kTinTitle).has_value(), kTimeoutMs);
+    expectShown(kChartClientArea, chart, QStringLiteral("chart-after-tin"));
     endProgram();
 }
 

@@ -27,6 +27,9 @@ constexpr int kReferenceSheets[] = {1, 2, 46, 50, 51, 64, 87, 99, 100, 104, 106,
 constexpr int kDoubleScaleReferenceSheets[] = {50, 104};
 // In each look but the classic one, at both scales: the chart and one sheet, kept as WINDOW-LOOK.png.
 constexpr int kLookReferenceSheet = 50;
+// The chart and that sheet again in every look, at both scales, with the focus moved by the keyboard so that its
+// mark shows (on Hydrogen, and on the sheet's "Back to Table"): WINDOW[-LOOK]-keyboard-focus.png.
+const QString kKeyboardFocus = QStringLiteral("-keyboard-focus");
 
 // The screen's device pixels per logical pixel: 1, or 2 when the test runs with QT_SCALE_FACTOR=2.
 double screenScale() {
@@ -43,24 +46,46 @@ QStringList referenceWindows() {
         atDoubleScale() ? std::span<const int>(kDoubleScaleReferenceSheets) : std::span<const int>(kReferenceSheets);
     for (int number : sheets)
         names << QString::fromUtf8(ElementCatalogue::bareName(*ElementCatalogue::byNumber(number)));
+    const QStringList inEveryLook{
+        QString::fromLatin1(kChartWindowName),
+        QString::fromUtf8(ElementCatalogue::bareName(*ElementCatalogue::byNumber(kLookReferenceSheet)))};
     for (const Look look : kLooks)
         if (look != Look::Classic)
-            for (const QString &window :
-                 {QString::fromLatin1(kChartWindowName),
-                  QString::fromUtf8(ElementCatalogue::bareName(*ElementCatalogue::byNumber(kLookReferenceSheet)))})
+            for (const QString &window : inEveryLook)
                 names << window + QLatin1Char('-') + QString::fromLatin1(lookName(look));
+    for (const Look look : kLooks)
+        for (const QString &window : inEveryLook)
+            names << window +
+                         (look == Look::Classic ? QString() : QLatin1Char('-') + QString::fromLatin1(lookName(look))) +
+                         kKeyboardFocus;
     return names;
 }
 
-// "Tin-high-contrast" is Tin's sheet in the high-contrast look; a window's name holds no hyphen.
-std::pair<std::string, Look> windowAndLook(const QString &picture) {
-    const qsizetype hyphen = picture.indexOf(QLatin1Char('-'));
+struct Picture {
+    std::string window;
+    Look look = Look::Classic;
+    FocusMoved focus = FocusMoved::ByProgram;
+};
+
+// "Tin-high-contrast" is Tin's sheet in the high-contrast look, "Tin-dark-keyboard-focus" the same in the dark look
+// with the focus moved by the keyboard; a window's name holds no hyphen.
+Picture pictureOf(const QString &name) {
+    Picture picture;
+    QString rest = name;
+    if (rest.endsWith(kKeyboardFocus)) {
+        picture.focus = FocusMoved::ByKeyboard;
+        rest.chop(kKeyboardFocus.size());
+    }
+    const qsizetype hyphen = rest.indexOf(QLatin1Char('-'));
+    picture.window = rest.left(hyphen).toStdString();
     if (hyphen < 0)
-        return {picture.toStdString(), Look::Classic};
-    const QString named = picture.mid(hyphen + 1);
+        return picture;
+    const QString named = rest.mid(hyphen + 1);
     for (const Look look : kLooks)
-        if (named == QLatin1String(lookName(look)))
-            return {picture.left(hyphen).toStdString(), look};
+        if (named == QLatin1String(lookName(look))) {
+            picture.look = look;
+            return picture;
+        }
     qFatal("no look is named %s", qPrintable(named));
 }
 
@@ -123,7 +148,7 @@ void SnapshotTest::theReferencesAreTheChosenWindows() {
     const QStringList wanted = referenceWindows();
     const std::set<QString> expected(wanted.begin(), wanted.end());
     QCOMPARE(kept, expected);
-    QCOMPARE(kept.size(), atDoubleScale() ? std::size_t{10} : std::size_t{21});
+    QCOMPARE(kept.size(), atDoubleScale() ? std::size_t{18} : std::size_t{29});
 }
 
 void SnapshotTest::windowMatchesItsReference_data() {
@@ -131,7 +156,7 @@ void SnapshotTest::windowMatchesItsReference_data() {
     QTest::addColumn<QSize>("clientSize");
     const auto registry = programWindows();
     for (const QString &window : referenceWindows()) {
-        const auto description = registry.describe(windowAndLook(window).first);
+        const auto description = registry.describe(pictureOf(window).window);
         QVERIFY(description.has_value());
         const QSize logical(toPixels(description->clientWidthTwips), toPixels(description->clientHeightTwips));
         QTest::newRow(qPrintable(window)) << window << logical * screenScale();
@@ -144,9 +169,9 @@ void SnapshotTest::windowMatchesItsReference() {
     QFile::remove(newImagePath(window));
     QFile::remove(differencePath(window));
 
-    const auto [name, look] = windowAndLook(window);
-    showLook(ownColours(look));
-    const WindowSnapshot snapshot = snapshotWindow(name, screenScale());
+    const Picture picture = pictureOf(window);
+    showLook(ownColours(picture.look));
+    const WindowSnapshot snapshot = snapshotWindow(picture.window, screenScale(), {}, picture.focus);
     showLook(ownColours(Look::Classic));
     QVERIFY2(!snapshot.image.isNull(), qPrintable(snapshot.failure));
     const QImage &actual = snapshot.image;

@@ -26,9 +26,11 @@ std::optional<vantric::Look> lookNamed(const char *name) {
 
 } // namespace
 
-// vantric-snapshot [--look NAME] [--scale F] DIR [WINDOW...]: draws each named window, or every window of the
-// program, to DIR/WINDOW.png, or with F device pixels per logical pixel to DIR/WINDOW@Fx.png; in a look other than
-// the classic one, to DIR/WINDOW-NAME.png or DIR/WINDOW-NAME@Fx.png.
+// vantric-snapshot [--look NAME] [--scale F] [--keyboard-focus] DIR [WINDOW...]: draws each named window, or every
+// window of the program, to DIR/WINDOW.png, or with F device pixels per logical pixel to DIR/WINDOW@Fx.png; in a
+// look other than the classic one, to DIR/WINDOW-NAME.png or DIR/WINDOW-NAME@Fx.png. With --keyboard-focus the
+// focus is moved by the keyboard first, so that its mark shows, and the name ends in -keyboard-focus before the
+// scale: DIR/WINDOW-NAME-keyboard-focus@Fx.png.
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -66,19 +68,28 @@ int main(int argc, char *argv[]) {
         argv += 2;
         argc -= 2;
     }
+    vantric::FocusMoved focus = vantric::FocusMoved::ByProgram;
+    if (argc >= 2 && qstrcmp(argv[1], "--keyboard-focus") == 0) {
+        focus = vantric::FocusMoved::ByKeyboard;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     QApplication application(argc, argv);
     vantric::setUpProgram();
     vantric::showLook(vantric::ownColours(look));
 
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        say(QStringLiteral("usage: vantric-snapshot [--look NAME] [--scale F] DIR [WINDOW...]"));
+        say(QStringLiteral("usage: vantric-snapshot [--look NAME] [--scale F] [--keyboard-focus] DIR [WINDOW...]"));
         return 2;
     }
     const QString lookSuffix =
         look == vantric::Look::Classic ? QString() : QLatin1Char('-') + QString::fromLatin1(vantric::lookName(look));
+    const QString focusSuffix =
+        focus == vantric::FocusMoved::ByKeyboard ? QStringLiteral("-keyboard-focus") : QString();
     const QString suffix =
-        lookSuffix +
+        lookSuffix + focusSuffix +
         (scale == 1.0 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(QString::fromLocal8Bit(scaleText)));
     const QDir directory(arguments.at(1));
     if (!directory.mkpath(QStringLiteral("."))) {
@@ -94,7 +105,7 @@ int main(int argc, char *argv[]) {
     int status = 0;
     for (const std::string &name : names) {
         const QString path = directory.filePath(QString::fromStdString(name) + suffix);
-        const vantric::WindowSnapshot snapshot = vantric::snapshotWindow(name, scale);
+        const vantric::WindowSnapshot snapshot = vantric::snapshotWindow(name, scale, {}, focus);
         if (snapshot.image.isNull()) {
             say(QStringLiteral("%1: %2").arg(QString::fromStdString(name), snapshot.failure));
             status = 1;

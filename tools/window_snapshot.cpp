@@ -3,8 +3,10 @@
 #include "program/program_windows.h"
 #include "shell/window_host.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
 namespace vantric {
@@ -20,8 +22,8 @@ WindowSnapshot failed(const Failure &failure) {
 
 } // namespace
 
-WindowSnapshot snapshotWindow(std::string_view name, double scale,
-                              const std::function<void(const QWidget &)> &inspect) {
+WindowSnapshot snapshotWindow(std::string_view name, double scale, const std::function<void(const QWidget &)> &inspect,
+                              FocusMoved focus) {
     const WindowRegistry registry = programWindows();
     if (!registry.describe(name))
         return failed(QStringLiteral("the program has no window named \"%1\"").arg(QLatin1String(name)));
@@ -29,6 +31,18 @@ WindowSnapshot snapshotWindow(std::string_view name, double scale,
     WindowInstance &chart = host.WindowFor(registry.startupWindow);
     if (const Status shown = host.Show(chart, Modality::Modeless, nullptr); !shown)
         return failed(shown.failure());
+    if (focus == FocusMoved::ByKeyboard) {
+        if (!QTest::qWaitForWindowActive(chart.window()))
+            return failed(QStringLiteral("the chart did not become active"));
+        // Through the application, as the keys come from the keyboard: the focus goes on and back.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QWidget *focused = QApplication::focusWidget();
+            if (!focused)
+                return failed(QStringLiteral("nothing on the chart has the focus"));
+            QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(focused, &press);
+        }
+    }
     WindowInstance &target = host.WindowFor(name);
     // Modeless here, so that the grab can run; the program's modality changes nothing that is drawn.
     if (&target != &chart)
@@ -36,8 +50,10 @@ WindowSnapshot snapshotWindow(std::string_view name, double scale,
             return failed(shown.failure());
 
     TopLevelWindow *window = target.window();
-    // Active, so that the focus sits where the program puts it.
-    if (!QTest::qWaitForWindowActive(window))
+    // Active, so that the focus sits where the program puts it. A sheet over a chart that was already active counts
+    // as active with the chart before the focus has come to it.
+    if (!QTest::qWaitForWindowActive(window) ||
+        !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
         return failed(QStringLiteral("the window did not become active"));
     QCoreApplication::sendPostedEvents();
     const QPixmap grabbed = window->grab();

@@ -98,6 +98,13 @@ bool ClassicPushButton::followArrow(const QKeyEvent *event) {
     return true;
 }
 
+bool ClassicPushButton::event(QEvent *event) {
+    // Qt marks the focus as moved by the keyboard only for an access key that more than one control shares.
+    if (event->type() == QEvent::Shortcut)
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    return QPushButton::event(event);
+}
+
 void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
     if (followArrow(event)) {
         event->accept();

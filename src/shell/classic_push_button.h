@@ -32,6 +32,9 @@ public:
     void takeLook();
 
 protected:
+    // An access key presses the button where the focus is, and from then on the window shows its focus, as after
+    // Tab: a sheet it opens shows the mark on "Back to Table", and the chart on its focused button.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void initStyleOption(QStyleOptionButton *option) const override;
     // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.

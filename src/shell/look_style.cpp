@@ -7,6 +7,13 @@
 #include <QStyleOption>
 
 namespace vantric {
+namespace {
+
+// How far in from a button's outer edge its focus mark is drawn, in logical pixels: the outline, one pixel of the
+// face, then the mark.
+constexpr int kFocusMarkInset = 2;
+
+} // namespace
 
 LookStyle::LookStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
 }
@@ -29,6 +36,15 @@ void LookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         painter->setPen(toQColor(m_colours.buttonEdge));
         painter->setBrush(face);
         painter->drawRect(box);
+        // The focus mark, once the keyboard has moved the focus in this window (as Fusion shows it in the classic
+        // look): a ring in the button's own focus colour, which shows on its face, with a pixel of the face between
+        // it and the outline, so that it lies on the face alone, whatever the button stands on. The widest caption
+        // reaches up to the ring and no further.
+        if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
+            painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1, Qt::SolidLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(box.adjusted(kFocusMarkInset, kFocusMarkInset, -kFocusMarkInset, -kFocusMarkInset));
+        }
     } else if (option->state & State_KeyboardFocusChange) {
         // A button's own palette carries a focus colour that shows on its face.
         painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1, Qt::SolidLine));

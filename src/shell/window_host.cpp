@@ -56,9 +56,15 @@ void place(TopLevelWindow &window, const WindowDescription &description, const Q
     window.setGeometry(QRect(topLeft, client));
 }
 
-// Shows the window, active, with the focus on its first control in tab order.
-void present(TopLevelWindow &window) {
+// Shows the window, active, with the focus on its first control in tab order. A window opened from one where the
+// keyboard has moved the focus (Tab, an arrow, typing, an access key) shows its own focus at once, as its opener
+// does: a sheet opened from the keyboard shows the focus mark on "Back to Table". Qt forgets the keyboard's moves
+// whenever it shows a window, so this is said after.
+void present(TopLevelWindow &window, const WindowInstance *owner) {
+    const TopLevelWindow *opener = owner ? owner->window() : nullptr;
+    const bool keyboardMovedTheFocus = opener && opener->testAttribute(Qt::WA_KeyboardFocusChange);
     showExactTitle(window);
+    window.setAttribute(Qt::WA_KeyboardFocusChange, keyboardMovedTheFocus);
     window.activateWindow();
     if (QWidget *first = window.firstFocus())
         first->setFocus(Qt::ActiveWindowFocusReason);
@@ -109,7 +115,7 @@ Status WindowHost::Show(WindowInstance &window, Modality modality, WindowInstanc
     }
     TopLevelWindow *widget = window.window();
     if (modality == Modality::Modeless) {
-        present(*widget);
+        present(*widget, owner);
         return Status::success();
     }
 
@@ -118,7 +124,7 @@ Status WindowHost::Show(WindowInstance &window, Modality modality, WindowInstanc
     window.m_modalLoop = &loop;
     // Blocked before the window shows, so that nothing that reaches the others meanwhile runs a handler.
     blockOthers(window, true);
-    present(*widget);
+    present(*widget, owner);
     if (window.isLoaded())
         loop.exec();
     window.m_modalLoop = nullptr;
