@@ -29,9 +29,8 @@ bool startsWith(std::string_view text, std::string_view start) {
 }
 
 bool lettersAndDigits(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
+    return std::ranges::all_of(
+        text, [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 enum class Naming { None, Start, Number, Symbol };
