@@ -19,10 +19,20 @@ const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kGnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
 
-std::optional<std::uint32_t> unsignedOf(const QVariant &value) {
-    if (value.typeId() == QMetaType::UInt)
-        return value.toUInt();
-    return std::nullopt;
+// A setting of the type the portal documents takes the value; one of any other type (a word, a signed number, a
+// variant in the variant, an array, a structure) says nothing, and the setting stays what it was.
+bool takeUnsigned(const QVariant &value, std::optional<std::uint32_t> &setting) {
+    if (value.typeId() != QMetaType::UInt)
+        return false;
+    setting = value.toUInt();
+    return true;
+}
+
+bool takeSwitch(const QVariant &value, std::optional<bool> &setting) {
+    if (value.typeId() != QMetaType::Bool)
+        return false;
+    setting = value.toBool();
+    return true;
 }
 
 } // namespace
@@ -111,18 +121,12 @@ void PortalAppearance::takeAll(const QDBusMessage &reply) {
 }
 
 bool PortalAppearance::take(const QString &group, const QString &key, const QVariant &value) {
-    if (group == kAppearance && key == QStringLiteral("color-scheme")) {
-        m_colorScheme = unsignedOf(value);
-        return true;
-    }
-    if (group == kAppearance && key == QStringLiteral("contrast")) {
-        m_contrast = unsignedOf(value);
-        return true;
-    }
-    if (group == kGnomeAccessibility && key == QStringLiteral("high-contrast")) {
-        m_gnomeHighContrast = value.typeId() == QMetaType::Bool ? std::optional<bool>(value.toBool()) : std::nullopt;
-        return true;
-    }
+    if (group == kAppearance && key == QStringLiteral("color-scheme"))
+        return takeUnsigned(value, m_colorScheme);
+    if (group == kAppearance && key == QStringLiteral("contrast"))
+        return takeUnsigned(value, m_contrast);
+    if (group == kGnomeAccessibility && key == QStringLiteral("high-contrast"))
+        return takeSwitch(value, m_gnomeHighContrast);
     return false;
 }
 
