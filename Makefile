@@ -139,3 +139,12 @@ fuzz: fuzz-build
 
 fuzz-check: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD) -j $(JOBS) --output-on-failure
+
+# The lines of each reader that the corpus reaches, with what make fuzz added to it: llvm-cov's report per target.
+FUZZ_COVERAGE_BUILD ?= $(BUILD)/fuzz-coverage
+.PHONY: fuzz-coverage
+fuzz-coverage:
+	@scripts/install-deps fuzz
+	cmake -S fuzz -B $(FUZZ_COVERAGE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DVANTRIC_FUZZ_COVERAGE=ON >/dev/null
+	cmake --build $(FUZZ_COVERAGE_BUILD) -j $(JOBS)
+	fuzz/coverage.sh $(FUZZ_COVERAGE_BUILD) $(BUILD)/fuzz
