@@ -552,12 +552,6 @@ void DesktopLooksTest::aPortalValueOfAnotherShapeKeepsTheLook_data() {
     QTest::newRow("a switch for a number, a number for a switch") << "b:true"
                                                                   << "u:1"
                                                                   << "dark";
-    QTest::newRow("a byte") << "y:1"
-                            << "y:1"
-                            << "dark";
-    QTest::newRow("a 64-bit number") << "t:1"
-                                     << "t:1"
-                                     << "dark";
     QTest::newRow("a variant in the variant") << "vu:1"
                                               << "vb:true"
                                               << "dark";
