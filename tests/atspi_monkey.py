@@ -282,23 +282,33 @@ class Monkey:
             sorted(set(self.faces().values()), key=str), look, face)
 
     def focused(self):
-        """The object with the keyboard's focus, as (role, name), in the program's shown windows."""
+        """The object with the keyboard's focus, as (role of its window, role, name), in the program's shown
+        windows."""
         def search(node, depth):
             if node is None or depth > 4:
                 return None
             if self.safe(lambda: node.getState().contains(pyatspi.STATE_FOCUSED)):
-                return (self.safe(lambda: node.getRoleName()), self.safe(lambda: node.name))
+                return (role, self.safe(lambda: node.getRoleName()), self.safe(lambda: node.name))
             for child in self.safe(lambda: list(node)) or []:
                 found = search(child, depth + 1)
                 if found:
                     return found
             return None
 
-        for _, _, window in self.safe(self.program.windows) or []:
+        for role, _, window in self.safe(self.program.windows) or []:
             found = search(window, 0)
             if found:
                 return found
         return None
+
+    def settled_focus(self):
+        """The focus, once it has come to the window on top (the sheet, if one is open), as the last action left it;
+        None where it does not within a while (the program's windows are not active)."""
+        def on_top():
+            roles = [role for role, _, _ in self.safe(self.program.windows) or []]
+            focus = self.focused()
+            return focus if focus and focus[0] == ("dialog" if "dialog" in roles else "frame") else None
+        return wait_until(on_top, SETTLE_S)
 
     def change_look(self, first, second):
         """The desktop says something new of its colours: plainly, just after Ctrl+C, or half-way through a typed
@@ -310,23 +320,56 @@ class Monkey:
             variant = "plain"
         before_look = self.desktop.look()
         typed = TYPED_AROUND[int(second * 1000) % len(TYPED_AROUND)]
+        # Where the last action left the focus; a name typed half-way moves it on, as it should.
+        focus = self.settled_focus() if variant != "while-typing" else None
+        shown = self.shown_windows()
+        holder = None
         if variant == "after-copy":
+            # The clipboard holds a text of the monkey's own first, so that what the copy put there shows.
+            marker = "on the clipboard before Ctrl+C, %d" % self.counts["look"]
+            holder = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+            holder.stdin.write(marker)
+            holder.stdin.close()
+            wait_until(lambda: clipboard() == marker, SETTLE_S)
+            # The key goes where the X server has the keyboard: on the sheet, once the last action has settled.
+            if sheet_open and not wait_until(
+                    lambda: xtool("xdotool", "getwindowfocus").strip() in self.sheet_x_window(), SETTLE_S):
+                sheet_open = False
+                self.counts["look-after-copy-elsewhere"] += 1
             xtool("xdotool", "key", "ctrl+c")
         elif variant == "while-typing":
             xtool("xdotool", "type", typed[0])
-        focus = self.focused()
         self.desktop.say(source, key, value)
         self.counts["look-" + variant] += 1
         if sheet_open:
             self.counts["look-with-a-sheet-open"] += 1
         if self.desktop.look() != before_look:
             self.counts["look-switches"] += 1
+        try:
+            return self.after_look_change(variant, (focus, shown), sheet_open, typed, holder)
+        finally:
+            if holder is not None:
+                holder.kill()  # it has ended already where the program took the clipboard
+                holder.wait()
+
+    def shown_windows(self):
+        return sorted((role, name) for role, name, _ in self.safe(self.program.windows) or [])
+
+    def after_look_change(self, variant, before, sheet_open, typed, holder):
         broken = self.check_look()
         if broken or not self.program.alive():
             return broken
-        if self.focused() != focus:
+        focus, shown = before
+        # A window that a reader's press opened or closed a moment later takes the focus as it should: the focus is
+        # compared while the same windows are shown.
+        if focus and not wait_until(lambda: self.focused() == focus or self.shown_windows() != shown, SETTLE_S):
             return "the change of look moved the focus from %s to %s" % (focus, self.focused())
-        if variant == "after-copy":
+        if variant == "after-copy" and sheet_open:
+            # A sheet copies its record: the copy made just before the change of look is there, and another copy
+            # puts the same.
+            if not wait_until(lambda: holder.poll() is not None and clipboard() != "", SETTLE_S):
+                return "Ctrl+C on the sheet just before the change of look put nothing on the clipboard"
             copied = clipboard()
             xtool("xdotool", "key", "ctrl+c")
             if not wait_until(lambda: clipboard() == copied, SETTLE_S):
@@ -334,7 +377,7 @@ class Monkey:
                     copied, clipboard())
         elif variant == "while-typing":
             xtool("xdotool", "type", typed[1])
-            if not wait_until(lambda: (self.focused() or ("", ""))[0] == "push button", SETTLE_S):
+            if not wait_until(lambda: (self.focused() or ("", "", ""))[:2] == ("frame", "push button"), SETTLE_S):
                 return "typing %r around the change of look left the focus on %s" % ("".join(typed), self.focused())
         return None
 
@@ -433,7 +476,7 @@ class Monkey:
         weights = [3, 16, 20, 10, 8, 12, 15, 18, 8, 1]
         if self.desktop:
             choices += ["look"]
-            weights += [15]
+            weights += [25]
         if self.window_manager:
             choices += ["close-sheet", "close-chart", "iconify-and-restore", "focus-away-and-back"]
             weights += [6, 2, 5, 5]
