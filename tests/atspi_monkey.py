@@ -278,8 +278,8 @@ class Monkey:
             return None
         if not self.program.alive():
             return None
-        return "the windows show the faces %s where the desktop asks for the %s look (%s)" % (
-            sorted(set(self.faces().values()), key=str), look, face)
+        return "the windows show the faces %s where the desktop asks for the %s look (%s); it said, last: %s" % (
+            sorted(set(self.faces().values()), key=str), look, face, json.dumps(self.desktop.taken, sort_keys=True))
 
     def focused(self):
         """The object with the keyboard's focus, as (role of its window, role, name), in the program's shown
