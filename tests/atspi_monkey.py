@@ -139,6 +139,7 @@ class Desktop:
                 self.said = json.load(said)
         except OSError:
             self.said = {"Net/ThemeName": "Adwaita", "kdeglobals": "none"}
+        self.history = []  # the last changes said, for a report
         # What a program just started read: a portal value of another type is read as nothing at all.
         self.taken = {key: value for key, value in self.said.items() if self.valid(key, value)}
 
@@ -164,6 +165,7 @@ class Desktop:
         else:
             self.portal.Say("%s=%s" % (key, value), dbus_interface="org.vantrictable.PortalStandIn")
         self.said[key] = value
+        self.history = (self.history + ["%s=%s" % (key, value)])[-8:]
         if self.valid(key, value):
             self.taken[key] = value
         with open(self.said_file, "w") as said:
@@ -279,7 +281,8 @@ class Monkey:
         if not self.program.alive():
             return None
         return "the windows show the faces %s where the desktop asks for the %s look (%s); it said, last: %s" % (
-            sorted(set(self.faces().values()), key=str), look, face, json.dumps(self.desktop.taken, sort_keys=True))
+            sorted(set(self.faces().values()), key=str), look, face, json.dumps(self.desktop.taken, sort_keys=True)) + (
+            "; the last changes: %s" % ", ".join(self.desktop.history))
 
     def focused(self):
         """The object with the keyboard's focus, as (role of its window, role, name), in the program's shown
