@@ -45,9 +45,11 @@ test-release:
 	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
-# package, the program heard through Orca), the sanitized build and its tests, and static analysis.
+# package, the program heard through Orca), each fuzz target briefly, the sanitized build and its tests, and static
+# analysis.
 check: test deb-deps long-deps
 	$(LEAVE_NOTHING) ctest --preset long --test-dir $(BUILD) -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-check
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory lint
 
@@ -138,3 +140,31 @@ bench: deps
 	cmake --preset bench -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target vantric-bench-programs
 	$(BENCH_PYTHON) bench/run_bench.py --build $(BUILD) --runs $(RUNS) --openings $(OPENINGS)
+
+# The fuzz targets (fuzz/): one libFuzzer program for each reader of what comes from outside, built by clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer in $(FUZZ_BUILD). `make fuzz` runs each for FUZZ_SECONDS with a
+# line on its progress every ten seconds, and keeps what they add to their corpus and any input that broke a
+# promise in $(BUILD)/fuzz/TARGET/ (scripts/run-fuzzers); `make fuzz-check`, part of `make check`, runs each over
+# its corpus in fuzz/corpus/ and on for a few seconds (ctest in $(FUZZ_BUILD)).
+FUZZ_BUILD ?= $(BUILD)/fuzzers
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz fuzz-build fuzz-check
+fuzz-build:
+	@scripts/install-deps fuzz
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	scripts/run-fuzzers $(FUZZ_BUILD) $(BUILD)/fuzz $(FUZZ_SECONDS)
+
+fuzz-check: fuzz-build
+	ctest --test-dir $(FUZZ_BUILD) -j $(JOBS) --output-on-failure
+
+# The lines of each reader that the corpus reaches, with what make fuzz added to it: llvm-cov's report per target.
+FUZZ_COVERAGE_BUILD ?= $(BUILD)/fuzz-coverage
+.PHONY: fuzz-coverage
+fuzz-coverage:
+	@scripts/install-deps fuzz
+	cmake -S fuzz -B $(FUZZ_COVERAGE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DVANTRIC_FUZZ_COVERAGE=ON >/dev/null
+	cmake --build $(FUZZ_COVERAGE_BUILD) -j $(JOBS)
+	fuzz/coverage.sh $(FUZZ_COVERAGE_BUILD) $(BUILD)/fuzz

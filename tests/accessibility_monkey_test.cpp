@@ -1,8 +1,11 @@
 #include "accessibility_bus.h"
 #include "x_session.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +24,64 @@ int setting(const char *name, int fallback) {
     return ok ? value : fallback;
 }
 
+// The desktop's three sources of colour signals, for the monkey to change between its actions: xsettingsd with a
+// configuration in a private folder, the stand-in portal on the session bus, and a KDE session's kdeglobals in the
+// program's XDG_CONFIG_HOME, in that folder too.
+class ChangingDesktop {
+public:
+    ChangingDesktop(const QString &display, const QProcessEnvironment &busEnvironment) {
+        if (!m_folder.isValid() || !QDir(m_folder.path()).mkpath(QStringLiteral("config"))) {
+            m_problem = QStringLiteral("no private folder for the desktop's files");
+            return;
+        }
+        QFile conf(m_folder.filePath(QStringLiteral("xsettingsd.conf")));
+        if (!conf.open(QIODevice::WriteOnly) || conf.write("Net/ThemeName \"Adwaita\"\n") < 0) {
+            m_problem = QStringLiteral("no xsettingsd.conf");
+            return;
+        }
+        conf.close();
+        QProcessEnvironment environment = busEnvironment;
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        m_xsettings.setProcessEnvironment(environment);
+        m_xsettings.start(QStringLiteral("xsettingsd"), {QStringLiteral("--config"), conf.fileName()});
+        m_portal.setProcessEnvironment(environment);
+        m_portal.start(QStringLiteral(VANTRIC_PYTHON), {QStringLiteral(VANTRIC_PORTAL_STANDIN)});
+        QByteArray said;
+        while (!said.contains('\n') && m_portal.waitForReadyRead(kTimeoutMs))
+            said += m_portal.readAllStandardOutput();
+        if (!m_xsettings.waitForStarted(kTimeoutMs) || said.trimmed() != "ready")
+            m_problem = QStringLiteral("xsettingsd or the stand-in portal did not start: ") +
+                        QString::fromLocal8Bit(m_xsettings.readAllStandardError() + m_portal.readAllStandardError());
+    }
+
+    ~ChangingDesktop() {
+        for (QProcess *process : {&m_xsettings, &m_portal}) {
+            process->terminate();
+            process->waitForFinished(kTimeoutMs);
+        }
+    }
+
+    ChangingDesktop(const ChangingDesktop &) = delete;
+    ChangingDesktop &operator=(const ChangingDesktop &) = delete;
+
+    QString problem() const { return m_problem; }
+    // What the program is started with besides the buses: a KDE session, with its kdeglobals here.
+    QStringList programSettings() const {
+        return {QStringLiteral("XDG_CONFIG_HOME=") + m_folder.filePath(QStringLiteral("config")),
+                QStringLiteral("KDE_SESSION_VERSION=5")};
+    }
+    QStringList monkeyOptions() const {
+        return {QStringLiteral("--desktop"), m_folder.path(), QStringLiteral("--xsettingsd"),
+                QString::number(m_xsettings.processId())};
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_xsettings;
+    QProcess m_portal;
+    QString m_problem;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(XSession::WindowManager)
@@ -28,9 +89,10 @@ Q_DECLARE_METATYPE(XSession::WindowManager)
 // The real program, with every client a desktop has talking to it at once: a reader and a voice-control
 // program over the accessibility bus (reading every object, pressing and focusing every button, the chart's
 // under an open sheet included, and asking again after objects of closed windows), a person's mouse and
-// keyboard, and the window manager closing, iconifying and restoring windows and taking the focus away. The
-// actions are drawn from a seed (VANTRIC_MONKEY_SEED, VANTRIC_ATSPI_MONKEY_ACTIONS choose others); whenever an
-// action ends the program, it is started again and the sequence goes on.
+// keyboard, and the window manager closing, iconifying and restoring windows and taking the focus away; and the
+// desktop's colour signals changing, the look with them (see atspi_monkey.py). The actions are drawn from a seed
+// (VANTRIC_MONKEY_SEED, VANTRIC_ATSPI_MONKEY_ACTIONS choose others); whenever an action ends the program, it is started
+// again and the sequence goes on.
 class AccessibilityMonkeyTest : public QObject {
     Q_OBJECT
 
@@ -59,9 +121,12 @@ void AccessibilityMonkeyTest::everyClientAtOnceBreaksNothing() {
     QVERIFY2(x.isRunning(), qPrintable(x.diagnostics()));
     auto bus = std::make_unique<AccessibilityBus>(x.display());
     QVERIFY2(bus->isRunning(), qPrintable(bus->problem()));
+    auto desktop = std::make_unique<ChangingDesktop>(x.display(), bus->environment());
+    QVERIFY2(desktop->problem().isEmpty(), qPrintable(desktop->problem()));
 
     QStringList monkeyOptions{QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--actions"),
                               QString::number(actions)};
+    monkeyOptions << desktop->monkeyOptions();
     QProcess *other = nullptr;
     if (manager != XSession::WindowManager::None) {
         // Another program's window, for the manager to give the focus to and take it back from.
@@ -83,11 +148,12 @@ void AccessibilityMonkeyTest::everyClientAtOnceBreaksNothing() {
 
     int first = 0;
     int starts = 0;
+    int lookSwitches = 0;
     QStringList counts;
     while (first < actions) {
         ++starts;
-        QProcess *program =
-            x.launch(QStringLiteral(VANTRIC_PROGRAM), {}, bus->programSettings(), QProcess::SeparateChannels);
+        QProcess *program = x.launch(QStringLiteral(VANTRIC_PROGRAM), {},
+                                     bus->programSettings() + desktop->programSettings(), QProcess::SeparateChannels);
         QVERIFY(program->state() == QProcess::Running);
 
         QProcess monkey;
@@ -103,6 +169,8 @@ void AccessibilityMonkeyTest::everyClientAtOnceBreaksNothing() {
         const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QString outcome = lines.size() >= 2 ? lines.at(lines.size() - 2) : QString();
         counts << lines.value(lines.size() - 1);
+        lookSwitches +=
+            QRegularExpression(QStringLiteral("look-switches=(\\d+)")).match(counts.last()).captured(1).toInt();
         QVERIFY2(monkey.exitCode() == 0, qPrintable(QStringLiteral("seed %1: %2\n%3").arg(seed).arg(said, complained)));
 
         // Whichever way it ended, the program ended by itself, at once, cleanly and without a word.
@@ -122,13 +190,15 @@ void AccessibilityMonkeyTest::everyClientAtOnceBreaksNothing() {
         QVERIFY2(ended.hasMatch(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(said)));
         first = ended.captured(1) == QLatin1String("done") ? actions : ended.captured(2).toInt() + 1;
     }
-    qInfo("seed %d, %d actions in %d runs of the program; per run: %s", seed, actions, starts,
-          qPrintable(counts.join(QStringLiteral("; "))));
+    qInfo("seed %d, %d actions in %d runs of the program, %d switches of the look; per run: %s", seed, actions, starts,
+          lookSwitches, qPrintable(counts.join(QStringLiteral("; "))));
+    QVERIFY2(lookSwitches > 0, "the desktop's signals never changed the look");
 
     if (other) {
         other->kill();
         other->waitForFinished(kTimeoutMs);
     }
+    desktop.reset();
     QVERIFY2(bus->stop(), "a process of the buses was still running at the end");
 }
 

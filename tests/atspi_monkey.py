@@ -3,11 +3,19 @@
 voice-control program over the accessibility bus, a person's mouse and keyboard, and the window manager.
 
 Usage: atspi_monkey.py --pid PID --seed SEED --first K --actions N [--window-manager] [--other-window ID]
+                      [--desktop DIR --xsettingsd PID]
 
 Plays actions K to N-1 of the sequence that SEED draws; each action draws the same count of numbers whatever
 the state, so that a later call replays the rest of the same sequence. After each action it checks what must
 always hold: at most one sheet is open, and the chart is loaded while one is. A reference to an object of a
 window that has closed is kept and asked again later: it must answer that it is gone.
+
+With --desktop, the desktop's colour signals change between the actions too: the XSETTINGS theme (DIR/xsettingsd.conf,
+read again by the xsettingsd of that PID on a hang-up), the portal's settings (the tests' stand-in portal on the
+session bus, told through its own interface) and DIR/config/kdeglobals, rewritten; some of them while a sheet is
+open, just after Ctrl+C or half-way through a typed name. After every action each of the program's windows shows the
+face of the look those signals ask for, and a change of look leaves the focus and the clipboard where they were.
+What the sources last said is kept in DIR/said.json for the next run of the program.
 
 The last line it prints says how it ended:
   done N            every action was made, then the program was ended through Back to Table and Exit
@@ -18,7 +26,12 @@ Then one line of counts, "actions kind=count ...".
 
 import argparse
 import collections
+import ctypes
+import ctypes.util
+import json
+import os
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -39,9 +52,147 @@ class Gone(Exception):
     pass
 
 
+# What each source can say, as the look it asks for; None where it asks for none.
+THEMES = {"Adwaita": None, "Adwaita-dark": "dark", "HighContrast": "high-contrast",
+          "HighContrastInverse": "high-contrast-inverse"}
+# KDE schemes: the look each asks for and its window's colour, as kdeglobals gives it; "garbled" and "none" give no
+# scheme at all.
+KDE_SCHEMES = {
+    "breeze": ("classic", (239, 240, 241), (35, 38, 41), (252, 252, 252), (61, 174, 233), (255, 255, 255)),
+    "breeze-dark": ("dark", (42, 46, 50), (252, 252, 252), (49, 54, 59), (61, 174, 233), (252, 252, 252)),
+    "white-on-black": ("high-contrast-inverse", (0, 0, 0), (255, 255, 255), (0, 0, 0), (255, 255, 0), (0, 0, 0)),
+}
+# The faces of the program's own looks.
+OWN_FACES = {"classic": (192, 192, 192), "dark": (45, 45, 45), "high-contrast": (255, 255, 255),
+             "high-contrast-inverse": (0, 0, 0)}
+APPEARANCE = "org.freedesktop.appearance"
+GNOME_A11Y = "org.gnome.desktop.a11y.interface"
+# Every change a look action may make: (source, key, what it says). A portal value of another type than the
+# setting's own says nothing: the program keeps what it had.
+CHANGES = ([("xsettings", "Net/ThemeName", theme) for theme in THEMES] +
+           [("portal", APPEARANCE + "/color-scheme", value) for value in ("u:0", "u:1", "u:2", "u:7", "s:dark", "vu:1")] +
+           [("portal", APPEARANCE + "/contrast", value) for value in ("u:0", "u:1", "au:1", "(u):1")] +
+           [("portal", GNOME_A11Y + "/high-contrast", value) for value in ("b:true", "b:false", "s:true")] +
+           [("kdeglobals", "kdeglobals", scheme) for scheme in list(KDE_SCHEMES) + ["garbled", "none"]])
+# Half a name typed, the look changed, the rest typed.
+TYPED_AROUND = [("s", "n"), ("ti", "n"), ("h", "o"), ("c", "u")]
+
+
+def kdeglobals_text(scheme):
+    if scheme == "none":
+        return ""
+    if scheme == "garbled":
+        return "[Colors:Window]\nBackgroundNormal=42,46\n[Colors:View\n"
+    _, window, text, button, selection, selection_text = KDE_SCHEMES[scheme]
+    colour = ",".join
+    return ("[General]\nColorScheme=%s\n\n[Colors:Window]\nBackgroundNormal=%s\nForegroundNormal=%s\n\n"
+            "[Colors:Button]\nBackgroundNormal=%s\nForegroundNormal=%s\n\n"
+            "[Colors:Selection]\nBackgroundNormal=%s\nForegroundNormal=%s\n\n"
+            "[Colors:View]\nBackgroundNormal=%s\nForegroundNormal=%s\n" %
+            (scheme, colour(map(str, window)), colour(map(str, text)), colour(map(str, button)),
+             colour(map(str, text)), colour(map(str, selection)), colour(map(str, selection_text)),
+             colour(map(str, window)), colour(map(str, text))))
+
+
+class Screen:
+    """The colour of a pixel of a window, read from the X server."""
+
+    def __init__(self):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        # A window that goes away between the question and the answer is an error the default handler ends on.
+        self.handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+        x11.XSetErrorHandler(self.handler)
+        self.x11 = x11
+        self.display = x11.XOpenDisplay(None)
+
+    def pixel(self, window, x, y):
+        image = self.x11.XGetImage(self.display, int(window), x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        self.x11.XSync(self.display, 0)
+        if not image:
+            return None
+        value = self.x11.XGetPixel(image, 0, 0)
+        self.x11.XDestroyImage(image)
+        return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
+
+
+class Desktop:
+    """The desktop's three sources of colour signals, what they last said, and the look the program should show."""
+
+    def __init__(self, folder, xsettingsd):
+        import dbus  # only here: the monkey without a desktop needs no session bus of its own
+        self.dbus = dbus
+        self.folder = folder
+        self.xsettingsd = xsettingsd
+        self.portal = dbus.SessionBus().get_object("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop")
+        self.said_file = os.path.join(folder, "said.json")
+        try:
+            with open(self.said_file) as said:
+                self.said = json.load(said)
+        except OSError:
+            self.said = {"Net/ThemeName": "Adwaita", "kdeglobals": "none"}
+        self.history = []  # the last changes said, for a report
+        # What a program just started read: a portal value of another type is read as nothing at all.
+        self.taken = {key: value for key, value in self.said.items() if self.valid(key, value)}
+
+    @staticmethod
+    def valid(key, value):
+        if key.endswith("/color-scheme") or key.endswith("/contrast"):
+            return value.startswith("u:")
+        if key.endswith("/high-contrast"):
+            return value.startswith("b:")
+        return True
+
+    def say(self, source, key, value):
+        if source == "xsettings":
+            with open(os.path.join(self.folder, "xsettingsd.conf"), "w") as conf:
+                conf.write('%s "%s"\n' % (key, value))
+            os.kill(self.xsettingsd, signal.SIGHUP)
+        elif source == "kdeglobals":
+            # A new file in the old one's place, as KDE saves it.
+            path = os.path.join(self.folder, "config", "kdeglobals")
+            with open(path + ".new", "w") as kdeglobals:
+                kdeglobals.write(kdeglobals_text(value))
+            os.replace(path + ".new", path)
+        else:
+            self.portal.Say("%s=%s" % (key, value), dbus_interface="org.vantrictable.PortalStandIn")
+        self.said[key] = value
+        self.history = (self.history + ["%s=%s" % (key, value)])[-8:]
+        if self.valid(key, value):
+            self.taken[key] = value
+        with open(self.said_file, "w") as said:
+            json.dump(self.said, said)
+
+    def look(self):
+        """The look the signals ask for, by name, and the face the windows show in it."""
+        theme = THEMES.get(self.taken.get("Net/ThemeName"))
+        scheme = KDE_SCHEMES.get(self.taken.get("kdeglobals"))
+        kde = scheme[0] if scheme else None
+        number = lambda key: int(self.taken.get(key, "u:0")[2:])
+        high = (theme in ("high-contrast", "high-contrast-inverse") or kde == "high-contrast-inverse" or
+                number(APPEARANCE + "/contrast") == 1 or self.taken.get(GNOME_A11Y + "/high-contrast") == "b:true")
+        dark = (theme in ("dark", "high-contrast-inverse") or kde in ("dark", "high-contrast-inverse") or
+                number(APPEARANCE + "/color-scheme") == 1)
+        look = ("high-contrast-inverse" if dark else "high-contrast") if high else ("dark" if dark else "classic")
+        face = scheme[1] if scheme and kde == look and look != "classic" else OWN_FACES[look]
+        return look, face
+
+
 def xtool(*words):
     result = subprocess.run(list(words), capture_output=True, text=True, timeout=30)
     return result.stdout
+
+
+def clipboard():
+    return xtool("xclip", "-o", "-selection", "clipboard")
 
 
 def wait_until(what, seconds):
@@ -94,8 +245,10 @@ class Program:
 
 
 class Monkey:
-    def __init__(self, program, seed, window_manager, other_window):
+    def __init__(self, program, seed, window_manager, other_window, desktop=None):
         self.program = program
+        self.desktop = desktop
+        self.screen = Screen() if desktop else None
         self.random = random.Random(seed)
         self.window_manager = window_manager
         self.other_window = other_window
@@ -114,6 +267,122 @@ class Monkey:
             return "%d sheets are open at once: %s" % (len(dialogs), ", ".join(dialogs))
         if dialogs and not frames:
             return 'the sheet "%s" is open without the chart' % dialogs[0]
+        return self.check_look() if self.desktop else None
+
+    def faces(self):
+        """The face of each of the program's windows that is shown: the colour just inside its top left corner."""
+        return {window: self.screen.pixel(window, 2, 2) for window in self.program.x_windows()}
+
+    def check_look(self):
+        """Every window of the program shows the look the desktop asks for, once it has had the time to."""
+        look, face = self.desktop.look()
+        if wait_until(lambda: all(seen == face for seen in self.faces().values()), SETTLE_S):
+            return None
+        if not self.program.alive():
+            return None
+        return "the windows show the faces %s where the desktop asks for the %s look (%s); it said, last: %s" % (
+            sorted(set(self.faces().values()), key=str), look, face, json.dumps(self.desktop.taken, sort_keys=True)) + (
+            "; the last changes: %s" % ", ".join(self.desktop.history))
+
+    def focused(self):
+        """The object with the keyboard's focus, as (role of its window, role, name), the roles as AT-SPI numbers
+        them, in the program's shown windows."""
+        def search(node, depth):
+            if node is None or depth > 4:
+                return None
+            if self.safe(lambda: node.getState().contains(pyatspi.STATE_FOCUSED)):
+                return (role, self.safe(lambda: node.getRole()), self.safe(lambda: node.name))
+            for child in self.safe(lambda: list(node)) or []:
+                found = search(child, depth + 1)
+                if found:
+                    return found
+            return None
+
+        for role, _, window in self.safe(self.program.windows) or []:
+            found = search(window, 0)
+            if found:
+                return found
+        return None
+
+    def settled_focus(self):
+        """The focus, once it has come to the window on top (the sheet, if one is open), as the last action left it;
+        None where it does not within a while (the program's windows are not active)."""
+        def on_top():
+            roles = [role for role, _, _ in self.safe(self.program.windows) or []]
+            focus = self.focused()
+            on_top_role = pyatspi.ROLE_DIALOG if pyatspi.ROLE_DIALOG in roles else pyatspi.ROLE_FRAME
+            return focus if focus and focus[0] == on_top_role else None
+        return wait_until(on_top, SETTLE_S)
+
+    def change_look(self, first, second):
+        """The desktop says something new of its colours: plainly, just after Ctrl+C, or half-way through a typed
+        name. The look changes to the one asked for, the focus stays, and the clipboard keeps what was copied."""
+        source, key, value = CHANGES[int(first * len(CHANGES)) % len(CHANGES)]
+        variant = ["plain", "after-copy", "while-typing"][int(second * 3) % 3]
+        sheet_open = pyatspi.ROLE_DIALOG in [role for role, _, _ in self.safe(self.program.windows) or []]
+        if variant == "while-typing" and sheet_open:
+            variant = "plain"
+        before_look = self.desktop.look()
+        typed = TYPED_AROUND[int(second * 1000) % len(TYPED_AROUND)]
+        # Where the last action left the focus; a name typed half-way moves it on, as it should.
+        focus = self.settled_focus() if variant != "while-typing" else None
+        shown = self.shown_windows()
+        holder = None
+        if variant == "after-copy":
+            # The clipboard holds a text of the monkey's own first, so that what the copy put there shows.
+            marker = "on the clipboard before Ctrl+C, %d" % self.counts["look"]
+            holder = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+            holder.stdin.write(marker)
+            holder.stdin.close()
+            wait_until(lambda: clipboard() == marker, SETTLE_S)
+            # The key goes where the X server has the keyboard: on the sheet, once the last action has settled.
+            if sheet_open and not wait_until(
+                    lambda: xtool("xdotool", "getwindowfocus").strip() in self.sheet_x_window(), SETTLE_S):
+                sheet_open = False
+                self.counts["look-after-copy-elsewhere"] += 1
+            xtool("xdotool", "key", "ctrl+c")
+        elif variant == "while-typing":
+            xtool("xdotool", "type", typed[0])
+        self.desktop.say(source, key, value)
+        self.counts["look-" + variant] += 1
+        if sheet_open:
+            self.counts["look-with-a-sheet-open"] += 1
+        if self.desktop.look() != before_look:
+            self.counts["look-switches"] += 1
+        try:
+            return self.after_look_change(variant, (focus, shown), sheet_open, typed, holder)
+        finally:
+            if holder is not None:
+                holder.kill()  # it has ended already where the program took the clipboard
+                holder.wait()
+
+    def shown_windows(self):
+        return sorted((role, name) for role, name, _ in self.safe(self.program.windows) or [])
+
+    def after_look_change(self, variant, before, sheet_open, typed, holder):
+        broken = self.check_look()
+        if broken or not self.program.alive():
+            return broken
+        focus, shown = before
+        # A window that a reader's press opened or closed a moment later takes the focus as it should: the focus is
+        # compared while the same windows are shown.
+        if focus and not wait_until(lambda: self.focused() == focus or self.shown_windows() != shown, SETTLE_S):
+            return "the change of look moved the focus from %s to %s" % (focus, self.focused())
+        if variant == "after-copy" and sheet_open:
+            # A sheet copies its record: the copy made just before the change of look is there, and another copy
+            # puts the same.
+            if not wait_until(lambda: holder.poll() is not None and clipboard() != "", SETTLE_S):
+                return "Ctrl+C on the sheet just before the change of look put nothing on the clipboard"
+            copied = clipboard()
+            xtool("xdotool", "key", "ctrl+c")
+            if not wait_until(lambda: clipboard() == copied, SETTLE_S):
+                return "Ctrl+C just before the change of look left %r on the clipboard, where it copies %r" % (
+                    copied, clipboard())
+        elif variant == "while-typing":
+            xtool("xdotool", "type", typed[1])
+            if not wait_until(lambda: (self.focused() or (None, None, None))[:2] == (pyatspi.ROLE_FRAME, pyatspi.ROLE_PUSH_BUTTON), SETTLE_S):
+                return "typing %r around the change of look left the focus on %s" % ("".join(typed), self.focused())
         return None
 
     def remember(self, node):
@@ -209,6 +478,9 @@ class Monkey:
         kind_draw, first, second = draws
         choices = ["walk", "read", "press", "back", "stale", "focus", "click", "key", "type", "exit"]
         weights = [3, 16, 20, 10, 8, 12, 15, 18, 8, 1]
+        if self.desktop:
+            choices += ["look"]
+            weights += [25]
         if self.window_manager:
             choices += ["close-sheet", "close-chart", "iconify-and-restore", "focus-away-and-back"]
             weights += [6, 2, 5, 5]
@@ -262,6 +534,8 @@ class Monkey:
             xtool("xdotool", "key", KEYS[int(first * len(KEYS)) % len(KEYS)])
         elif kind == "type":
             xtool("xdotool", "type", WORDS[int(first * len(WORDS)) % len(WORDS)])
+        elif kind == "look":
+            return self.change_look(first, second)
         elif kind == "exit":
             # Exit by a reader or by its access key: the program ends unless a sheet is open.
             exit_buttons = [n for n in self.known if self.safe(lambda n=n: n.name) == "Exit"]
@@ -335,13 +609,16 @@ def main():
     parser.add_argument("--actions", type=int, required=True)
     parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("--other-window", default="")
+    parser.add_argument("--desktop", default="")
+    parser.add_argument("--xsettingsd", type=int, default=0)
     options = parser.parse_args()
 
     program = Program(options.pid)
     if not wait_until(program.find_app, PATIENCE_S):
         print("broken %d: the program never came onto the accessibility bus" % options.first, flush=True)
         return 1
-    monkey = Monkey(program, options.seed, options.window_manager, options.other_window)
+    desktop = Desktop(options.desktop, options.xsettingsd) if options.desktop else None
+    monkey = Monkey(program, options.seed, options.window_manager, options.other_window, desktop)
     chart = wait_until(lambda: [role for role, _, _ in program.windows() if role == pyatspi.ROLE_FRAME] and
                        program.x_windows(), PATIENCE_S)
     if not chart:

@@ -177,6 +177,8 @@ private slots:
     void aPortalChangeRepaintsTheChartAndAnOpenSheet();
     void theRealPortalChoosesAndFollowsTheLook();
     void theProgramStartsNoServiceOnTheBus();
+    void aPortalValueOfAnotherShapeKeepsTheLook_data();
+    void aPortalValueOfAnotherShapeKeepsTheLook();
 
     void theKdeSchemeChoosesTheLook_data();
     void theKdeSchemeChoosesTheLook();
@@ -575,6 +577,78 @@ void DesktopLooksTest::aPortalChangeRepaintsTheChartAndAnOpenSheet() {
         expectShown(kChartClientArea, expectedPicture(QStringLiteral("Vantric"), ownColours(look)),
                     QStringLiteral("chart") + suffix);
     }
+    endProgram();
+}
+
+void DesktopLooksTest::aPortalValueOfAnotherShapeKeepsTheLook_data() {
+    // What the stand-in says for the two numbers (color-scheme and contrast) and for GNOME's switch, in its
+    // TYPE:VALUE; and the look once the valid settings have said high contrast, then dark, then no high contrast.
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("onOff");
+    QTest::addColumn<QString>("lastLook");
+    QTest::newRow("a word") << "s:1"
+                            << "s:true"
+                            << "dark";
+    QTest::newRow("a signed number") << "i:1"
+                                     << "i:1"
+                                     << "dark";
+    QTest::newRow("a double") << "d:1"
+                              << "d:1"
+                              << "dark";
+    QTest::newRow("a switch for a number, a number for a switch") << "b:true"
+                                                                  << "u:1"
+                                                                  << "dark";
+    QTest::newRow("a variant in the variant") << "vu:1"
+                                              << "vb:true"
+                                              << "dark";
+    QTest::newRow("an array") << "au:1"
+                              << "ab:true"
+                              << "dark";
+    QTest::newRow("an empty array") << "au:"
+                                    << "ab:"
+                                    << "dark";
+    QTest::newRow("a dictionary") << "a{sv}:color-scheme=1"
+                                  << "a{sv}:high-contrast=1"
+                                  << "dark";
+    QTest::newRow("an empty dictionary") << "a{sv}:"
+                                         << "a{sv}:"
+                                         << "dark";
+    QTest::newRow("a structure") << "(u):1"
+                                 << "(b):true"
+                                 << "dark";
+    // The portal's own rule: a number it does not document means no preference.
+    QTest::newRow("numbers out of range") << "u:4294967295"
+                                          << "b:false"
+                                          << "classic";
+}
+
+void DesktopLooksTest::aPortalValueOfAnotherShapeKeepsTheLook() {
+    QFETCH(QString, number);
+    QFETCH(QString, onOff);
+    QFETCH(QString, lastLook);
+    const QString scheme = QStringLiteral("org.freedesktop.appearance/color-scheme=");
+    const QString contrast = QStringLiteral("org.freedesktop.appearance/contrast=");
+    const QString gnome = QStringLiteral("org.gnome.desktop.a11y.interface/high-contrast=");
+    // In the first answer, beside a valid high contrast: the valid part is taken.
+    QVERIFY2(startBus({scheme + number, contrast + QStringLiteral("u:1"), gnome + onOff}), qPrintable(m_problem));
+    QVERIFY2(startProgram({QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")}), qPrintable(m_problem));
+    expectShown(kChartClientArea, expectedPicture(QStringLiteral("Vantric"), ownColours(Look::HighContrastLight)),
+                QStringLiteral("chart-first-answer"));
+    const auto say = [this](const QString &setting) { m_portal->write(setting.toUtf8() + '\n'); };
+    say(scheme + QStringLiteral("u:1"));
+    expectShown(kChartClientArea, expectedPicture(QStringLiteral("Vantric"), ownColours(Look::HighContrastDark)),
+                QStringLiteral("chart-dark"));
+    // Announced as changes, every setting at once; Tin's sheet is open, as a change may come at any time.
+    const QString tin = openTin();
+    QVERIFY2(!tin.isEmpty(), "Tin's sheet did not open");
+    say(scheme + number);
+    say(contrast + number);
+    say(gnome + onOff);
+    // A valid change after them, whose look shows what they left: the portal's signals come in the order sent.
+    say(contrast + QStringLiteral("u:0"));
+    const LookColours last = ownColours(lookNamed(lastLook));
+    expectShown(m_x->clientGeometry(tin), expectedPicture(QStringLiteral("Tin"), last), QStringLiteral("tin-last"));
+    expectShown(kChartClientArea, expectedPicture(QStringLiteral("Vantric"), last), QStringLiteral("chart-last"));
     endProgram();
 }
 

@@ -3,12 +3,15 @@
 #include "chart/chart_window.h"
 #include "description/window_names.h"
 #include "event_wait.h"
+#include "looks/desktop_signals.h"
+#include "looks/kde_globals.h"
 #include "program/program_windows.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
 #include "shell/frame_box.h"
 #include "shell/line_control.h"
 #include "shell/picture_box.h"
+#include "shell/program_look.h"
 #include "shell/program_setup.h"
 #include "shell/top_level_window.h"
 #include "shell/window_builder.h"
@@ -218,13 +221,24 @@ std::unique_ptr<TopLevelWindow> freshBuild(const std::string &name) {
     return window;
 }
 
-// What each window shows when freshly built, computed once per name.
+// The colours of a look as a key: two KDE schemes may ask for one look in colours of their own.
+std::string lookKey(const LookColours &colours) {
+    std::string key(lookName(colours.look));
+    for (const Rgb role :
+         {colours.face, colours.text, colours.buttonFace, colours.buttonText, colours.light, colours.mid, colours.dark,
+          colours.shadow, colours.base, colours.focus, colours.focusText, colours.buttonEdge})
+        key += {' ', static_cast<char>(role.red), static_cast<char>(role.green), static_cast<char>(role.blue)};
+    return key;
+}
+
+// What each window shows when freshly built in the look shown now, computed once per name and look.
 size_t freshFingerprint(const std::string &name) {
-    static std::map<std::string, size_t> cache;
-    const auto found = cache.find(name);
+    static std::map<std::pair<std::string, std::string>, size_t> cache;
+    const std::pair key{name, lookKey(shownLook())};
+    const auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    return cache[name] = fingerprintOf(*freshBuild(name));
+    return cache[key] = fingerprintOf(*freshBuild(name));
 }
 
 QString firstDifference(const TopLevelWindow &shown, const std::string &name) {
@@ -239,7 +253,7 @@ QString firstDifference(const TopLevelWindow &shown, const std::string &name) {
     return QStringLiteral("differs from a fresh build in a field its text does not show");
 }
 
-enum class Gesture { Click, Drag, Tab, BackTab, Space, Enter, Escape, AltLetter, CloseRequest, Type, Copy };
+enum class Gesture { Click, Drag, Tab, BackTab, Space, Enter, Escape, AltLetter, CloseRequest, Type, Copy, Look };
 
 struct GestureWeight {
     Gesture gesture;
@@ -253,7 +267,7 @@ constexpr std::array kGestures{
     GestureWeight{Gesture::Space, 8, "Space"},        GestureWeight{Gesture::Enter, 8, "Enter"},
     GestureWeight{Gesture::Escape, 6, "Escape"},      GestureWeight{Gesture::AltLetter, 5, "Alt+"},
     GestureWeight{Gesture::CloseRequest, 8, "close"}, GestureWeight{Gesture::Type, 12, "type"},
-    GestureWeight{Gesture::Copy, 4, "Ctrl+C"},
+    GestureWeight{Gesture::Copy, 4, "Ctrl+C"},        GestureWeight{Gesture::Look, 8, "the desktop's look"},
 };
 // What the monkey types to find an element: every letter and digit.
 constexpr std::string_view kTypable = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -263,6 +277,30 @@ constexpr double kPauseChance = 0.3;
 const QString kClipboardBefore = QStringLiteral("on the clipboard before the copy key");
 // Below this share, the action is aimed at the chart under an open sheet instead of at the active window.
 constexpr double kAsideChance = 0.1;
+
+// What the desktop's three sources say as its look changes: the XSETTINGS theme, the portal's color-scheme and
+// contrast, and a KDE scheme in kdeglobals, each also saying nothing; read through the program's own readers and
+// shown as the program shows a change.
+constexpr std::array<std::string_view, 6> kThemeNames{
+    "", "Adwaita", "Adwaita-dark", "Breeze:dark", "HighContrast", "HighContrastInverse"};
+constexpr std::array<std::optional<std::uint32_t>, 5> kColorSchemes{std::nullopt, 0, 1, 2, 7};
+constexpr std::array<std::optional<std::uint32_t>, 3> kContrasts{std::nullopt, 0, 1};
+constexpr std::array<std::string_view, 5> kKdeglobals{
+    "",
+    "[Colors:Window]\nBackgroundNormal=239,240,241\nForegroundNormal=35,38,41\n"
+    "[Colors:Button]\nBackgroundNormal=252,252,252\nForegroundNormal=35,38,41\n"
+    "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=255,255,255\n"
+    "[Colors:View]\nBackgroundNormal=255,255,255\n",
+    "[Colors:Window]\nBackgroundNormal=42,46,50\nForegroundNormal=252,252,252\n"
+    "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=252,252,252\n"
+    "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=252,252,252\n"
+    "[Colors:View]\nBackgroundNormal=27,30,32\n",
+    "[Colors:Window]\nBackgroundNormal=0,0,0\nForegroundNormal=255,255,255\n"
+    "[Colors:Button]\nBackgroundNormal=0,0,0\nForegroundNormal=255,255,255\n"
+    "[Colors:Selection]\nBackgroundNormal=255,255,0\nForegroundNormal=0,0,0\n"
+    "[Colors:View]\nBackgroundNormal=0,0,0\n",
+    "[Colors:Window]\nBackgroundNormal=dark\n", // written half-way, as an editor saves
+};
 
 // One user action as drawn from the random sequence: always the same count of numbers, whatever the state,
 // so that a prefix of the sequence replays the same actions.
@@ -397,8 +435,10 @@ struct MonkeyOutcome {
     int openings = 0;
     std::set<std::string> opened;
     std::map<int, int> gestures;
-    int accessKeyWaits = 0; // actions whose button press came a moment later
-    QString failure;        // empty when every check passed
+    int lookSwitches = 0;             // changes of the desktop's signals that changed the look shown
+    std::set<std::string> looksShown; // by name
+    int accessKeyWaits = 0;           // actions whose button press came a moment later
+    QString failure;                  // empty when every check passed
     QStringList recentActions;
 };
 
@@ -448,6 +488,8 @@ private:
             checkEnded(status);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_session = nullptr;
+        // The next run of the program starts, as a fresh program does, in the classic look.
+        showLook(ownColours(Look::Classic));
     }
 
     // After an action has ended the program: it ended well and left nothing behind.
@@ -701,6 +743,9 @@ private:
         case Gesture::Type:
             type(action, *target, aside);
             break;
+        case Gesture::Look:
+            changeLook(action);
+            break;
         case Gesture::Copy: {
             QGuiApplication::clipboard()->setText(kClipboardBefore);
             QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
@@ -755,6 +800,32 @@ private:
                      .arg(QString::fromStdString(m_typed), now, expected));
     }
 
+    // The desktop says something new of its colours, between two actions of the person: whatever is open, half-way
+    // through a typed name, just after a copy. The look changes, and nothing else: the focus stays, the text typed so
+    // far still counts, the clipboard keeps what was copied.
+    void changeLook(const Action &action) {
+        DesktopSignals said;
+        said.gtkThemeName = kThemeNames[static_cast<std::size_t>(action.letter) % kThemeNames.size()];
+        said.colorScheme = kColorSchemes[static_cast<std::size_t>(action.typable) % kColorSchemes.size()];
+        said.contrast = kContrasts[static_cast<std::size_t>(action.x2 * kContrasts.size()) % kContrasts.size()];
+        said.kdeScheme =
+            kdeSchemeOf(kKdeglobals[static_cast<std::size_t>(action.y2 * kKdeglobals.size()) % kKdeglobals.size()]);
+        const LookColours colours = chooseLook(said);
+        const QWidget *focus = QApplication::focusWidget();
+        const QString clipboard = QGuiApplication::clipboard()->text();
+        if (!(colours == shownLook())) {
+            ++m_outcome.lookSwitches;
+            m_outcome.looksShown.insert(std::string(lookName(colours.look)));
+        }
+        showLook(colours);
+        if (QApplication::focusWidget() != focus)
+            fail(
+                QStringLiteral("the change to the %1 look moved the focus").arg(QLatin1String(lookName(colours.look))));
+        if (QGuiApplication::clipboard()->text() != clipboard)
+            fail(QStringLiteral("the change to the %1 look changed the clipboard")
+                     .arg(QLatin1String(lookName(colours.look))));
+    }
+
     // The button under a point of a window, as the mouse finds it.
     static QWidget *controlAt(QWidget &window, QPoint at) { return window.childAt(at); }
 
@@ -803,6 +874,9 @@ private:
                 .arg(QLatin1Char(kTypable[static_cast<std::size_t>(action.typable) % kTypable.size()]));
         case Gesture::Enter:
             return action.letter % 2 == 0 ? QStringLiteral("(Return)") : QStringLiteral("(keypad)");
+        case Gesture::Look:
+            return QStringLiteral("theme \"%1\"")
+                .arg(QLatin1String(kThemeNames[static_cast<std::size_t>(action.letter) % kThemeNames.size()]));
         default:
             return {};
         }
@@ -883,8 +957,9 @@ void MonkeyTest::randomUserActionsBreakNothing() {
     const int actions = monkeyActions();
     const MonkeyOutcome outcome = Monkey(seed, actions).run();
     qInfo("seed %llu: %d actions in %lld ms, %d starts of the program, %d sheets opened, %d waits for an access "
-          "key's press",
-          seed, outcome.actionsDone, clock.elapsed(), outcome.sessions, outcome.openings, outcome.accessKeyWaits);
+          "key's press, %d switches of the look",
+          seed, outcome.actionsDone, clock.elapsed(), outcome.sessions, outcome.openings, outcome.accessKeyWaits,
+          outcome.lookSwitches);
     if (!outcome.failure.isEmpty()) {
         // The shortest failing prefix, each candidate replayed on a fresh program.
         int passes = 0;
@@ -912,6 +987,8 @@ void MonkeyTest::randomUserActionsBreakNothing() {
     QCOMPARE(outcome.opened.size(), ElementCatalogue::all().size() + 1);
     for (const GestureWeight &entry : kGestures)
         QVERIFY2(outcome.gestures.count(static_cast<int>(&entry - kGestures.data())) == 1, entry.name);
+    // The windows were shown in every look.
+    QCOMPARE(outcome.looksShown.size(), kLooks.size());
 }
 
 void MonkeyTest::theProgramEndsThroughItsChart_data() {

@@ -8,7 +8,7 @@ written to its standard input.
                     [--second-backend SETTING]... [SETTING...]
 
 A SETTING is GROUP/KEY=TYPE:VALUE, TYPE one of u (uint32), i (int32), b (boolean: true or false), s (string) and
-d (double): org.freedesktop.appearance/color-scheme=u:1. --answer says how ReadAll answers: with the settings,
+d (double): org.freedesktop.appearance/color-scheme=u:1; or a shape no portal sends, in WRONG_SHAPES below. --answer says how ReadAll answers: with the settings,
 never, after MS milliseconds, with a string where the settings belong, or with an error. --no-read-one leaves
 ReadOne out, as older portals do. --second-backend gives a setting of a second backend: ReadAll lists its groups
 again after the first backend's, as a portal with several backends installed answers. "ready" on the standard
@@ -35,6 +35,27 @@ TYPES = {
     "s": dbus.String,
     "d": lambda text: dbus.Double(float(text)),
 }
+
+
+# Values of other shapes than a setting's own, for the tests of what the program makes of them, written like the
+# types above: a variant inside the variant (vu:1), arrays (au:1,2; au: is empty), a dictionary of variants
+# (a{sv}:KEY=1, or empty), a structure of one field ((u):1), and numbers of other widths. D-Bus has no empty
+# structure, so an empty array and an empty dictionary stand for nothing in a container.
+WRONG_SHAPES = {
+    "vu": lambda text: dbus.UInt32(int(text), variant_level=2),
+    "vb": lambda text: dbus.Boolean(TYPES["b"](text), variant_level=2),
+    "vs": lambda text: dbus.String(text, variant_level=2),
+    "au": lambda text: dbus.Array([dbus.UInt32(int(one)) for one in text.split(",") if one], signature="u"),
+    "ab": lambda text: dbus.Array([TYPES["b"](one) for one in text.split(",") if one], signature="b"),
+    "a{sv}": lambda text: dbus.Dictionary(
+        {key: dbus.UInt32(int(value)) for key, _, value in (one.partition("=") for one in text.split(",") if one)},
+        signature="sv"),
+    "(u)": lambda text: dbus.Struct((dbus.UInt32(int(text)),), signature="u"),
+    "(b)": lambda text: dbus.Struct((TYPES["b"](text),), signature="b"),
+    "y": lambda text: dbus.Byte(int(text)),
+    "t": lambda text: dbus.UInt64(int(text)),
+}
+TYPES.update(WRONG_SHAPES)
 
 
 class NotFound(dbus.DBusException):
@@ -141,6 +162,12 @@ class Settings(dbus.service.Object):
     @dbus.service.signal(INTERFACE, signature="ssv")
     def SettingChanged(self, group, key, value):
         pass
+
+    # Another process's way to have the stand-in say a setting changed, as its standard input does: a test's helper
+    # that runs apart from the test which started the stand-in.
+    @dbus.service.method("org.vantrictable.PortalStandIn", in_signature="s", out_signature="")
+    def Say(self, line):
+        self.take_line(line)
 
     def take_line(self, line):
         group, key, value = parse_setting(line.strip())

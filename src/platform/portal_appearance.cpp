@@ -21,10 +21,20 @@ const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kGnomeAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
 
-std::optional<std::uint32_t> unsignedOf(const QVariant &value) {
-    if (value.typeId() == QMetaType::UInt)
-        return value.toUInt();
-    return std::nullopt;
+// A setting of the type the portal documents takes the value; one of any other type (a word, a signed number, a
+// variant in the variant, an array, a structure) says nothing, and the setting stays what it was.
+bool takeUnsigned(const QVariant &value, std::optional<std::uint32_t> &setting) {
+    if (value.typeId() != QMetaType::UInt)
+        return false;
+    setting = value.toUInt();
+    return true;
+}
+
+bool takeSwitch(const QVariant &value, std::optional<bool> &setting) {
+    if (value.typeId() != QMetaType::Bool)
+        return false;
+    setting = value.toBool();
+    return true;
 }
 
 } // namespace
@@ -92,7 +102,8 @@ void PortalAppearance::takeAll(const QDBusMessage &reply) {
     if (reply.signature() != QStringLiteral("a{sa{sv}}") || reply.arguments().size() != 1)
         return;
     // A portal with several backends answers with a group once for each backend that has it, the backend for the
-    // running desktop first: the first value of a key is the one that holds, and later copies of it are ignored.
+    // running desktop first: the first value of a key that the program can read is the one that holds, and later
+    // copies of it are ignored.
     QSet<QPair<QString, QString>> taken;
     const auto groups = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
     groups.beginMap();
@@ -107,10 +118,8 @@ void PortalAppearance::takeAll(const QDBusMessage &reply) {
             groups.beginMapEntry();
             groups >> key >> value;
             groups.endMapEntry();
-            if (!taken.contains({group, key})) {
+            if (!taken.contains({group, key}) && take(group, key, value.variant()))
                 taken.insert({group, key});
-                take(group, key, value.variant());
-            }
         }
         groups.endMap();
         groups.endMapEntry();
@@ -119,18 +128,12 @@ void PortalAppearance::takeAll(const QDBusMessage &reply) {
 }
 
 bool PortalAppearance::take(const QString &group, const QString &key, const QVariant &value) {
-    if (group == kAppearance && key == QStringLiteral("color-scheme")) {
-        m_colorScheme = unsignedOf(value);
-        return true;
-    }
-    if (group == kAppearance && key == QStringLiteral("contrast")) {
-        m_contrast = unsignedOf(value);
-        return true;
-    }
-    if (group == kGnomeAccessibility && key == QStringLiteral("high-contrast")) {
-        m_gnomeHighContrast = value.typeId() == QMetaType::Bool ? std::optional<bool>(value.toBool()) : std::nullopt;
-        return true;
-    }
+    if (group == kAppearance && key == QStringLiteral("color-scheme"))
+        return takeUnsigned(value, m_colorScheme);
+    if (group == kAppearance && key == QStringLiteral("contrast"))
+        return takeUnsigned(value, m_contrast);
+    if (group == kGnomeAccessibility && key == QStringLiteral("high-contrast"))
+        return takeSwitch(value, m_gnomeHighContrast);
     return false;
 }
 

@@ -37,6 +37,7 @@ private:
     // Takes the first answer once, as it comes or as the program settles; true where it is news to windows shown.
     bool takeFirstAnswer();
     void takeAll(const QDBusMessage &reply);
+    // Takes a setting the program follows, where its value has the type the portal documents; true where it did.
     bool take(const QString &group, const QString &key, const QVariant &value);
 
     std::optional<std::uint32_t> m_colorScheme;
