@@ -5,6 +5,7 @@
 
 #include "event_wait.h"
 #include "focus_mark_pixels.h"
+#include "look_rows.h"
 #include "modal_driver.h"
 
 #include "description/window_names.h"
@@ -23,8 +24,6 @@
 #include <functional>
 
 using namespace vantric;
-
-Q_DECLARE_METATYPE(vantric::Look)
 
 namespace {
 
@@ -132,10 +131,7 @@ private slots:
 };
 
 void FocusMarkTest::everyButtonShowsTheMarkOnItsFace_data() {
-    QTest::addColumn<Look>("look");
-    for (const Look look : kLooks)
-        if (look != Look::Classic)
-            QTest::newRow(lookName(look).data()) << look;
+    addRowForEachLookButClassic();
 }
 
 // Every button the chart, a sheet and How to Use have, whatever band or fill it stands on.

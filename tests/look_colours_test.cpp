@@ -1,6 +1,8 @@
 // The windows as built, in every look: each widget draws its text in a colour readable on what is right behind
 // it, and a window already open when the look changes is drawn exactly as one opened in the new look.
 
+#include "look_rows.h"
+
 #include "looks/contrast.h"
 #include "looks/control_colours.h"
 #include "program/program_windows.h"
@@ -19,8 +21,6 @@
 #include <QTest>
 
 using namespace vantric;
-
-Q_DECLARE_METATYPE(vantric::Look)
 
 namespace vantric {
 
@@ -83,10 +83,7 @@ private slots:
 };
 
 void LookColoursTest::everyWidgetDrawsItsTextReadably_data() {
-    QTest::addColumn<Look>("look");
-    for (const Look look : kLooks)
-        if (look != Look::Classic)
-            QTest::newRow(lookName(look).data()) << look;
+    addRowForEachLookButClassic();
 }
 
 void LookColoursTest::everyWidgetDrawsItsTextReadably() {
