@@ -4,6 +4,7 @@
 #include "platform/platform_fonts.h"
 #include "shell/program_look.h"
 #include "shell/qt_geometry.h"
+#include "shell/top_level_window.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -98,11 +99,26 @@ bool ClassicPushButton::followArrow(const QKeyEvent *event) {
     return true;
 }
 
+TopLevelWindow *ClassicPushButton::topLevel() const {
+    return qobject_cast<TopLevelWindow *>(window());
+}
+
 bool ClassicPushButton::event(QEvent *event) {
     // Qt marks the focus as moved by the keyboard only for an access key that more than one control shares.
-    if (event->type() == QEvent::Shortcut)
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (event->type() == QEvent::Shortcut) {
+        if (TopLevelWindow *top = topLevel())
+            top->setFocusMovedByKeyboard(true);
+        else
+            window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     return QPushButton::event(event);
+}
+
+void ClassicPushButton::focusInEvent(QFocusEvent *event) {
+    // The window remembers that the keyboard brought the focus here, for when Qt no longer does.
+    if (TopLevelWindow *top = topLevel(); top && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        top->setFocusMovedByKeyboard(true);
+    QPushButton::focusInEvent(event);
 }
 
 void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
@@ -123,6 +139,9 @@ void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
 void ClassicPushButton::initStyleOption(QStyleOptionButton *option) const {
     QPushButton::initStyleOption(option);
     option->palette = sharedPalette(option->palette);
+    // The focus shows once the keyboard has moved it in the window, whatever moved it last.
+    if (const TopLevelWindow *top = topLevel(); top && top->focusMovedByKeyboard())
+        option->state |= QStyle::State_KeyboardFocusChange;
 }
 
 void ClassicPushButton::paintEvent(QPaintEvent *) {

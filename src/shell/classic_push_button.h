@@ -10,6 +10,8 @@
 
 namespace vantric {
 
+class TopLevelWindow;
+
 // A caption as it shows: "&" marks the access key and is not drawn, "&&" stands for one "&".
 struct ShownCaption {
     QString text;
@@ -35,6 +37,7 @@ protected:
     // An access key presses the button where the focus is, and from then on the window shows its focus, as after
     // Tab: a sheet it opens shows the mark on "Back to Table", and the chart on its focused button.
     bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void initStyleOption(QStyleOptionButton *option) const override;
     // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.
@@ -44,6 +47,8 @@ private:
     void underlineShortcutKey(QPainter &painter, const QString &caption, QPoint textTopLeft) const;
     // True when the key is an arrow that this button sends somewhere of its own (or nowhere).
     bool followArrow(const QKeyEvent *event);
+    // The program's window that holds the button; none for a button outside one.
+    TopLevelWindow *topLevel() const;
 
     std::optional<std::array<QString, 4>> m_arrowTargets; // left, right, up, down
     std::optional<Rgb> m_fixedFace;

@@ -34,6 +34,11 @@ TopLevelWindow::TopLevelWindow(std::function<void()> onCloseCommand, QWidget *pa
     : QWidget(parent), m_onCloseCommand(std::move(onCloseCommand)) {
 }
 
+void TopLevelWindow::setFocusMovedByKeyboard(bool moved) {
+    m_focusMovedByKeyboard = moved;
+    setAttribute(Qt::WA_KeyboardFocusChange, moved);
+}
+
 void TopLevelWindow::dockStatusBar(QStatusBar *bar, int height) {
     m_statusBar = bar;
     m_statusBarHeight = height;

@@ -32,6 +32,12 @@ public:
     void findElementsByTyping(std::map<int, QWidget *> buttons) { m_elementButtons = std::move(buttons); }
     // What the copy key puts on the clipboard; while it is empty the key does nothing.
     void setCopyText(QString text) { m_copyText = std::move(text); }
+    // Whether the keyboard has moved the focus in this window since it was shown (Tab, an arrow, typing, an access
+    // key): from then on the focus shows wherever it goes, also where a click or the window's activation takes it.
+    // Qt's own note of it (Qt::WA_KeyboardFocusChange) is dropped whenever the window is shown, and from Qt 6.11 on
+    // also when the focus moves by the mouse or comes back with the window's activation, so the window keeps its own.
+    bool focusMovedByKeyboard() const { return m_focusMovedByKeyboard || testAttribute(Qt::WA_KeyboardFocusChange); }
+    void setFocusMovedByKeyboard(bool moved);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -53,6 +59,7 @@ private:
     std::string m_typed;
     std::optional<quint64> m_lastTyped;
     QString m_copyText;
+    bool m_focusMovedByKeyboard = false;
 };
 
 // Whether the window that holds `widget` lies under a modal window, and so takes no input of any kind.

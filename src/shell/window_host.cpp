@@ -62,9 +62,9 @@ void place(TopLevelWindow &window, const WindowDescription &description, const Q
 // whenever it shows a window, so this is said after.
 void present(TopLevelWindow &window, const WindowInstance *owner) {
     const TopLevelWindow *opener = owner ? owner->window() : nullptr;
-    const bool keyboardMovedTheFocus = opener && opener->testAttribute(Qt::WA_KeyboardFocusChange);
+    const bool keyboardMovedTheFocus = opener && opener->focusMovedByKeyboard();
     showExactTitle(window);
-    window.setAttribute(Qt::WA_KeyboardFocusChange, keyboardMovedTheFocus);
+    window.setFocusMovedByKeyboard(keyboardMovedTheFocus);
     window.activateWindow();
     if (QWidget *first = window.firstFocus())
         first->setFocus(Qt::ActiveWindowFocusReason);
