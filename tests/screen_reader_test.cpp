@@ -7,6 +7,7 @@
 #include "x_session.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -37,6 +38,26 @@ bool groupIsGone(qint64 group) {
     while (::waitpid(static_cast<pid_t>(-group), nullptr, WNOHANG) > 0) {
     }
     return ::kill(static_cast<pid_t>(-group), 0) == -1 && errno == ESRCH;
+}
+
+// The words Orca says for a push button's role: AT-SPI's own name for it, which Orca says translated, and here
+// untranslated since Orca runs in the C locale. Debian 12's at-spi2-core (2.46) names it "push button", 2.56
+// (Debian 13) and later "button"; the role itself, which the program gives its buttons, is the same on each.
+QString pushButtonRoleName() {
+    QProcess python;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    python.setProcessEnvironment(environment);
+    python.start(QStringLiteral(VANTRIC_PYTHON),
+                 {QStringLiteral("-c"), QStringLiteral("import gi, pyatspi\n"
+                                                       "gi.require_version('Atspi', '2.0')\n"
+                                                       "from gi.repository import Atspi\n"
+                                                       "print(Atspi.role_get_name("
+                                                       "Atspi.Role(int(pyatspi.ROLE_PUSH_BUTTON))))")});
+    if (!python.waitForFinished(kTimeoutMs) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 QString words(std::string_view caption, std::string_view value) {
@@ -110,7 +131,12 @@ private:
     // Waits until Orca has said `utterance` as its `after`th utterance or later; the index after it, or -1.
     qsizetype waitToHear(const QString &utterance, qsizetype after) const;
     void press(const QString &keys) const { m_x->key(keys); }
+    // A push button as Orca says it: "Tin push button." (or "Tin button." where AT-SPI names the role so).
+    QString heardAsButton(const QString &caption) const {
+        return caption + QLatin1Char(' ') + m_pushButton + QLatin1Char('.');
+    }
 
+    QString m_pushButton; // AT-SPI's name for the role
     std::unique_ptr<QTemporaryDir> m_home;
     std::map<QByteArray, std::optional<QByteArray>> m_ownEnvironment;
     std::unique_ptr<XSession> m_x;
@@ -124,6 +150,10 @@ private:
 void ScreenReaderTest::init() {
     if (!QFile::exists(QString::fromLatin1(kOrca)))
         QFAIL("Orca is not installed: scripts/install-deps long installs it");
+    m_pushButton = pushButtonRoleName();
+    QVERIFY2(
+        !m_pushButton.isEmpty(),
+        "AT-SPI's name for a push button's role cannot be read: scripts/install-deps test installs python3-pyatspi");
     for (const char *variable : kHomeVariables)
         m_ownEnvironment[variable] =
             qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt;
@@ -161,7 +191,7 @@ void ScreenReaderTest::init() {
     QVERIFY2(m_orca->waitForStarted(kTimeoutMs), qPrintable(m_orca->errorString()));
     m_orcaGroup = m_orca->processId();
     // Orca reads the active window as it starts: the chart, with the focus on Hydrogen.
-    const bool started = waitToHear(QStringLiteral("Hydrogen push button."), 0) >= 0;
+    const bool started = waitToHear(heardAsButton(QStringLiteral("Hydrogen")), 0) >= 0;
     if (!started && m_orca->state() == QProcess::NotRunning) {
         const QString output = QString::fromLocal8Bit(m_orca->readAll());
         // Orca will not start beside another of the same user; that one is the user's, and is left alone.
@@ -267,7 +297,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
         m_x->run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + typed);
         const QString button =
             QString::fromStdString(ElementCatalogue::buttonCaption(*ElementCatalogue::byNumber(found)));
-        heard = waitToHear(button + QStringLiteral(" push button."), heard);
+        heard = waitToHear(heardAsButton(button), heard);
         QVERIFY2(heard >= 0, qPrintable(QStringLiteral("typing ") + typed.join(QString()) +
                                         QStringLiteral(" did not bring Orca to ") + button +
                                         QStringLiteral("; it said:\n") + said().join('\n')));
@@ -278,7 +308,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
         const QString button =
             QString::fromStdString(ElementCatalogue::buttonCaption(*ElementCatalogue::byNumber(stops[step])));
         press(walk[step]);
-        heard = waitToHear(button + QStringLiteral(" push button."), heard);
+        heard = waitToHear(heardAsButton(button), heard);
         QVERIFY2(heard >= 0, qPrintable(walk[step] + QStringLiteral(" did not bring Orca to ") + button +
                                         QStringLiteral("; it said:\n") + said().join('\n')));
     }
@@ -287,7 +317,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
 
     const qsizetype before = said().size();
     press(open);
-    const qsizetype opened = waitToHear(QStringLiteral("Back to Table push button."), before);
+    const qsizetype opened = waitToHear(heardAsButton(QStringLiteral("Back to Table")), before);
     const QStringList atOpening = said().mid(before);
     qInfo("Orca said as the window opened:\n%s", qPrintable(saidAsLogged().mid(before).join('\n')));
     QVERIFY2(opened >= 0, "Orca never came to \"Back to Table\"");
@@ -305,7 +335,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
     } else {
         expected << QStringLiteral("How to Use dialog") << QString::fromStdString(describeExampleSheet().description);
     }
-    expected << QStringLiteral("Back to Table push button.");
+    expected << heardAsButton(QStringLiteral("Back to Table"));
     const QString missing = firstOutOfOrder(atOpening.join(QLatin1Char(' ')), expected);
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("Orca did not say, in its place: ") + missing));
 }
