@@ -40,9 +40,14 @@ test: build test-deps
 # stopped after TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
 COMMIT ?= HEAD
 TIMEOUT ?= 45
-.PHONY: test-release
+.PHONY: test-release release-deps
 test-release:
 	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
+
+# What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
+# so that the two never wait for apt's lock at once.
+release-deps:
+	@scripts/install-deps release
 
 # What CI runs: the tests above, then the long runs (the 100,000-action monkey, growth, memcheck, the Debian
 # package, the program heard through Orca), each fuzz target briefly, the sanitized build and its tests, and static
