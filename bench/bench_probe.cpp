@@ -6,7 +6,8 @@
 //   vantric-bench-probe launch PROGRAM [ARGUMENT...]
 //   vantric-bench-probe sheets OPENINGS CENTRES PROGRAM [ARGUMENT...]
 //
-// It prints one "key value" line per figure, in milliseconds from the exec (or from the click) and KiB.
+// It prints one "key value" line per figure, in milliseconds from the exec (or from the click) and KiB, and how many
+// platform-theme plugins and GTK libraries the settled program has mapped.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -70,6 +72,33 @@ Memory readMemory(pid_t pid) {
             memory.dirtyKib = value;
     }
     return memory;
+}
+
+// What a desktop's environment can make a Qt program load besides what it asks for: the files of Qt's platform-theme
+// plugins, and GTK's libraries, which the GTK theme plugin brings in.
+struct DesktopLibraries {
+    int platformThemes = 0;
+    int gtk = 0;
+};
+
+DesktopLibraries readDesktopLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(maps, line)) {
+        // address, permissions, offset, device, inode, then the path of a mapped file.
+        const auto path = line.find('/');
+        if (path != std::string::npos)
+            files.insert(line.substr(path));
+    }
+    DesktopLibraries found;
+    for (const std::string &file : files) {
+        if (file.find("/platformthemes/") != std::string::npos)
+            ++found.platformThemes;
+        else if (file.substr(file.rfind('/') + 1).starts_with("libgtk-"))
+            ++found.gtk;
+    }
+    return found;
 }
 
 // What the server said about one top-level window.
@@ -248,6 +277,9 @@ xcb_window_t launch(Observer &observer, char **argv, pid_t &child) {
     print("rss_kib", static_cast<double>(memory.rssKib));
     print("uss_kib", static_cast<double>(memory.ussKib));
     print("dirty_kib", static_cast<double>(memory.dirtyKib));
+    const DesktopLibraries libraries = readDesktopLibraries(child);
+    print("platform_themes", libraries.platformThemes);
+    print("gtk_libraries", libraries.gtk);
     return shown;
 }
 

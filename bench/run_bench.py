@@ -84,6 +84,15 @@ def desktop_rows():
     return [(name, portal, settings) for portal in (False, True) for name, settings in DESKTOPS]
 
 
+def desktop_libraries(runs):
+    """What the runs of one desktop's row had mapped of Qt's platform-theme plugins and GTK, once settled."""
+    themes = sum(1 for run in runs if run.get("platform_themes", 0) > 0)
+    gtk = sum(1 for run in runs if run.get("gtk_libraries", 0) > 0)
+    if themes == 0 and gtk == 0:
+        return "neither"
+    return "platform theme in %d of %d runs, GTK in %d" % (themes, len(runs), gtk)
+
+
 def probe(probe_path, arguments, environment):
     result = subprocess.run([probe_path] + arguments, env=environment, capture_output=True, text=True, check=False)
     if result.returncode != 0:
@@ -262,13 +271,15 @@ def main():
     bare = desktop_medians[("bare", False)]
     desktop_header = ["desktop", "portal"] + [label for _, label in metrics] + [
         label.split(" (")[0] + " / bare" for _, label in metrics]
+    desktop_header.append("platform theme or GTK mapped")
     desktop_table_rows = []
     for name, portal, _ in desktops:
         figures = desktop_medians[(name, portal)]
         desktop_table_rows.append([name, "yes" if portal else "no"] +
                                   ["%.1f" % figures[key] if figures[key] >= 0 else "-" for key, _ in metrics] +
                                   ["%.3fx" % (figures[key] / bare[key]) if figures[key] > 0 and bare[key] > 0
-                                   else "-" for key, _ in metrics])
+                                   else "-" for key, _ in metrics] +
+                                  [desktop_libraries(desktop_runs[(name, portal)])])
     table = ["| " + " | ".join(desktop_header) + " |", "|" + "---|" * len(desktop_header)]
     table += ["| " + " | ".join(row) + " |" for row in desktop_table_rows]
     print("\nThe program under each desktop's environment, against bare (no desktop named, no portal):")
