@@ -6,6 +6,9 @@
 #include "text_order.h"
 #include "x_session.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -58,6 +61,109 @@ QString pushButtonRoleName() {
     if (!python.waitForFinished(kTimeoutMs) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
         return {};
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+// A private connection to a bus, closed when it goes.
+class BusConnection {
+public:
+    BusConnection(const QString &address, const QString &name)
+        : m_name(name), m_connection(QDBusConnection::connectToBus(address, name)) {}
+    ~BusConnection() { QDBusConnection::disconnectFromBus(m_name); }
+    BusConnection(const BusConnection &) = delete;
+    BusConnection &operator=(const BusConnection &) = delete;
+
+    // The reply to a method call, or an error message where there was none in time.
+    QDBusMessage call(const QString &service, const QString &path, const QString &interface, const QString &method,
+                      const QVariantList &arguments = {}) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return m_connection.call(message, QDBus::Block, kTimeoutMs);
+    }
+    bool isConnected() const { return m_connection.isConnected(); }
+
+private:
+    QString m_name;
+    QDBusConnection m_connection;
+};
+
+// Whether an event that AT-SPI's registry lists a listener for takes in the focus's moves, as the program's
+// accessibility bridge reads the names (in AT-SPI's words or in D-Bus's, "object:state-changed:focused" or
+// "Object:StateChanged:Focused"): the whole of the object events, of their state changes, or of "focused".
+bool coversFocus(QString event) {
+    event = event.toLower().remove(QLatin1Char('-'));
+    if (event.endsWith(QLatin1Char(':')))
+        event.chop(1);
+    return event == QStringLiteral("object") || event == QStringLiteral("object:statechanged") ||
+           event == QStringLiteral("object:statechanged:focused");
+}
+
+// Orca hears the program through the events it has asked AT-SPI's registry for, and the program's accessibility
+// bridge sends an event only once the registry has told it that a reader listens for it. Orca 48 asks for the
+// focus's events some tenths of a second after it has read the first window, so a key pressed before then moves the
+// focus unheard. This waits until the registry lists a listener for them, then until the program has answered a
+// call made after that: the bus hands the program its messages in order, so it has taken in the registry's news.
+// An empty text once so; else what was missing.
+QString waitUntilTheProgramIsListenedTo(const QProcessEnvironment &buses, qint64 program) {
+    BusConnection session(buses.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
+                          QStringLiteral("screen-reader-test-session"));
+    const QDBusMessage address = session.call(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                              QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
+        return QStringLiteral("the accessibility bus's address: ") + address.errorMessage();
+    BusConnection accessibility(address.arguments().constFirst().toString(),
+                                QStringLiteral("screen-reader-test-accessibility"));
+    if (!accessibility.isConnected())
+        return QStringLiteral("no connection to the accessibility bus");
+
+    QString listenedBy;
+    const auto focusIsListenedFor = [&] {
+        const QDBusMessage reply =
+            accessibility.call(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents"));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return false;
+        const auto listeners = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+        bool found = false;
+        listeners.beginArray();
+        while (!listeners.atEnd()) {
+            QString listener;
+            QString event;
+            listeners.beginStructure();
+            listeners >> listener >> event;
+            listeners.endStructure();
+            if (!found && coversFocus(event)) {
+                found = true;
+                listenedBy = listener + QLatin1Char(' ') + event;
+            }
+        }
+        listeners.endArray();
+        return found;
+    };
+    if (!QTest::qWaitFor(focusIsListenedFor, kTimeoutMs))
+        return QStringLiteral("AT-SPI's registry never listed a listener for the focus's events");
+    qInfo("AT-SPI's registry lists a listener for the focus's events: %s", qPrintable(listenedBy));
+
+    // The program's own connection to the accessibility bus, found by its process.
+    const QString bus = QStringLiteral("org.freedesktop.DBus");
+    const QDBusMessage names =
+        accessibility.call(bus, QStringLiteral("/org/freedesktop/DBus"), bus, QStringLiteral("ListNames"));
+    QString programName;
+    for (const QString &name : names.arguments().value(0).toStringList()) {
+        if (!name.startsWith(QLatin1Char(':')))
+            continue;
+        const QDBusMessage process = accessibility.call(bus, QStringLiteral("/org/freedesktop/DBus"), bus,
+                                                        QStringLiteral("GetConnectionUnixProcessID"), {name});
+        if (process.type() == QDBusMessage::ReplyMessage && process.arguments().value(0).toLongLong() == program)
+            programName = name;
+    }
+    if (programName.isEmpty())
+        return QStringLiteral("the program has no connection to the accessibility bus");
+    const QDBusMessage role =
+        accessibility.call(programName, QStringLiteral("/org/a11y/atspi/accessible/root"),
+                           QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
+    if (role.type() != QDBusMessage::ReplyMessage)
+        return QStringLiteral("the program did not answer over the accessibility bus: ") + role.errorMessage();
+    return {};
 }
 
 QString words(std::string_view caption, std::string_view value) {
@@ -200,6 +306,8 @@ void ScreenReaderTest::init() {
         QFAIL(qPrintable(QStringLiteral("Orca ended at start: ") + output));
     }
     QVERIFY2(started, qPrintable(QStringLiteral("Orca never read the chart; it said:\n") + said().join('\n')));
+    const QString unheard = waitUntilTheProgramIsListenedTo(m_bus->environment(), m_program->processId());
+    QVERIFY2(unheard.isEmpty(), qPrintable(unheard));
 }
 
 void ScreenReaderTest::cleanup() {
