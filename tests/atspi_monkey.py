@@ -324,9 +324,11 @@ class Monkey:
             variant = "plain"
         before_look = self.desktop.look()
         typed = TYPED_AROUND[int(second * 1000) % len(TYPED_AROUND)]
-        # Where the last action left the focus; a name typed half-way moves it on, as it should.
-        focus = self.settled_focus() if variant != "while-typing" else None
+        # Where the last action left the focus; a name typed half-way moves it on, as it should. The windows are
+        # read first: a sheet that the last action opens a moment after the focus was read then shows as a change
+        # of the windows, not as the focus moved by the look (as a slow machine has it now and then).
         shown = self.shown_windows()
+        focus = self.settled_focus() if variant != "while-typing" else None
         holder = None
         if variant == "after-copy":
             # The clipboard holds a text of the monkey's own first, so that what the copy put there shows.
