@@ -53,9 +53,30 @@ def start_x_server():
     return server, ":" + number
 
 
-def start_session_bus():
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True)
+# A session bus that starts no service on request: only what the benchmark starts runs on it. With the system's
+# session configuration, a plain Qt 6.8 window (the floor) starts the desktop portal wherever it is installed, which
+# then holds the portal's name against the stand-in and runs on through the rows that are to have no portal.
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=%s</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def start_session_bus(folder):
+    config = os.path.join(folder, "session-bus.conf")
+    with open(config, "w", encoding="utf-8") as file:
+        file.write(SESSION_BUS_CONFIG % folder)
+    bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     address = bus.stdout.readline().strip()
     if not address:
         bus.kill()
@@ -149,8 +170,8 @@ def main():
     # dirty in every process that maps them: written out first, they count as what they are.
     os.sync()
     server, display = start_x_server()
-    bus, address = start_session_bus()
     runtime = tempfile.mkdtemp(prefix="vantric-bench-")
+    bus, address = start_session_bus(runtime)
     environment = {key: value for key, value in os.environ.items()
                    if not key.startswith(("QT_", "WAYLAND_", "XDG_", "GDK_", "DBUS_"))}
     environment.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=runtime,
