@@ -37,12 +37,14 @@ test: build test-deps
 
 # The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
 # made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release),
-# stopped after TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
+# then the long tests LONG_TESTS names (all, or a pattern of names such as screen_reader_test), stopped after
+# TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
 COMMIT ?= HEAD
 TIMEOUT ?= 45
+LONG_TESTS ?=
 .PHONY: test-release release-deps
 test-release:
-	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
+	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)"
 
 # What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
 # so that the two never wait for apt's lock at once.
