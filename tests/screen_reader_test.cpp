@@ -435,8 +435,8 @@ void ScreenReaderTest::init() {
 
 void ScreenReaderTest::cleanup() {
     // Orca's whole log of a failed row, which says in what order it took the program's events and what it made of
-    // each, beside the pictures of the other tests' failed steps.
-    if (QTest::currentTestFailed() && m_log) {
+    // each, beside the pictures of the other tests' failed steps; of every row with VANTRIC_KEEP_ORCA_LOGS set.
+    if ((QTest::currentTestFailed() || qEnvironmentVariableIsSet("VANTRIC_KEEP_ORCA_LOGS")) && m_log) {
         const QString folder = QStringLiteral(VANTRIC_SCREENSHOT_DIR);
         QString row = QString::fromLatin1(QTest::currentDataTag());
         row.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
