@@ -339,6 +339,14 @@ private:
     void strike(const QString &keys, bool orcaBehind = false) const;
     // How many key presses Orca has taken in so far.
     qsizetype keysTakenIn() const { return m_log ? m_log->text().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT") : 0; }
+    // How many presses of the mouse's first button Orca has taken in so far: "^^^^^ PROCESS OBJECT EVENT
+    // mouse:button:1p ^^^^^" in Orca 43's log, "^^^^^ FINISHED PRIORITY-4 OBJECT EVENT MOUSE:BUTTON:1P ^^^^^" in 48's.
+    qsizetype clicksTakenIn() const {
+        static const QRegularExpression taken(
+            QStringLiteral("\\^{5} (PROCESS|FINISHED PRIORITY-\\d+) OBJECT EVENT mouse:button:1p \\^{5}"),
+            QRegularExpression::CaseInsensitiveOption);
+        return m_log ? QString::fromUtf8(m_log->text()).count(taken) : 0;
+    }
     // Whether Orca reads the keyboard itself, as Orca 46 and later do (AT-SPI's keyboard device), rather than taking
     // each key from the program, which passes it on before it acts on it and so cannot act before Orca hears it.
     bool orcaReadsTheKeyboard() const { return m_log && m_log->text().contains("Starting key watcher"); }
@@ -636,11 +644,14 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
         const Element &element = *ElementCatalogue::byNumber(number);
         const QPoint centre = kChartClientArea.topLeft() +
                               toPixels(ChartLayout::buttonRect(element.chartRow, element.chartColumn)).center();
+        const qsizetype taken = clicksTakenIn();
         m_x->run(QStringLiteral("xdotool"),
                  {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
                   QStringLiteral("mousedown"), QStringLiteral("1")});
         QVERIFY2(waitForOrcaOn(opener), qPrintable(QStringLiteral("the mouse did not bring Orca to ") + opener +
                                                    QStringLiteral("; it said:\n") + said().join('\n')));
+        QVERIFY2(QTest::qWaitFor([&] { return clicksTakenIn() > taken; }, kTimeoutMs),
+                 "Orca did not take the press of the mouse in");
         const auto release = [this] {
             m_x->run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
         };
