@@ -526,9 +526,10 @@ void ScreenReaderTest::strike(const QString &keys, bool orcaBehind) const {
         if (readsTheKeyboard && !QTest::qWaitFor([&] { return keysTakenIn() > taken; }, kTimeoutMs))
             qWarning("Orca did not take in the key %s", qPrintable(key));
     }
+    // The last key down comes up first.
     const auto release = [&] {
-        for (auto key = chord.crbegin(); key != chord.crend(); ++key)
-            m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), *key});
+        m_x->run(QStringLiteral("xdotool"),
+                 QStringList{QStringLiteral("keyup")} + QStringList(chord.crbegin(), chord.crend()));
     };
     if (orcaBehind)
         (void)holdOrcaWhileAWindowOpens(release);
