@@ -154,6 +154,9 @@ private slots:
     void aReaderPressesAndFocusesTheButtonsOfAnActiveWindow();
     void enterAndSpacePressTheFocusedButtonEscapeDoesNothing();
     void altUOpensTheSampleSheet();
+    void aKeyPressesItsButtonAsItComesUp_data();
+    void aKeyPressesItsButtonAsItComesUp();
+    void anAccessKeyLeftWithItsWindowPressesNothing();
     void typingFindsAnElement_data();
     void typingFindsAnElement();
     void spaceOpensTheElementFoundByTyping();
@@ -457,6 +460,74 @@ void WindowHostTest::altUOpensTheSampleSheet() {
                            QCOMPARE(sheet->windowTitle(), QStringLiteral("How to Use"));
                            QCOMPARE(sheet->size(), QSize(257, 217));
                        }));
+}
+
+// Enter, Space and an access key put their button down as the key goes down and press it as the key comes up, so
+// that what it opens opens after a screen reader, which reads the keyboard apart from the program, has taken the
+// key in.
+void WindowHostTest::aKeyPressesItsButtonAsItComesUp_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("button"); // the button the key presses
+    QTest::addColumn<QString>("sheet");  // and the sheet it opens
+    QTest::newRow("Enter on Tin") << Qt::Key_Return << Qt::KeyboardModifiers() << "ElemTin"
+                                  << "Tin";
+    QTest::newRow("the keypad's Enter on Tin")
+        << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "ElemTin"
+        << "Tin";
+    QTest::newRow("Space on Tin") << Qt::Key_Space << Qt::KeyboardModifiers() << "ElemTin"
+                                  << "Tin";
+    QTest::newRow("Alt+U, How to Use") << Qt::Key_U << Qt::KeyboardModifiers(Qt::AltModifier) << "Command1"
+                                       << "Example";
+}
+
+void WindowHostTest::aKeyPressesItsButtonAsItComesUp() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, button);
+    QFETCH(QString, sheet);
+    RunningProgram program;
+    QVERIFY(program.start());
+    QPushButton *pressed = program.chartButton(qPrintable(button));
+    program.chartButton("ElemTin")->setFocus();
+    QString opened;
+    QVERIFY(whileModal(
+        [&] {
+            QTest::keyPress(program.chart()->windowHandle(), key, modifiers);
+            QVERIFY2(pressed->isDown(), "the key did not put its button down");
+            QVERIFY2(opened.isEmpty() && program.host.loadedCount() == 1, "the key opened a sheet as it went down");
+            QTest::keyRelease(program.chart()->windowHandle(), key, modifiers);
+        },
+        [&](QWidget *window) { opened = window->objectName(); }));
+    QCOMPARE(opened, sheet);
+    QVERIFY(!pressed->isDown());
+}
+
+void WindowHostTest::anAccessKeyLeftWithItsWindowPressesNothing() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QPushButton *howToUse = program.chartButton("Command1");
+    QTest::keyPress(program.chart()->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QVERIFY(howToUse->isDown());
+    // Another window takes the activation while the key is down: the button comes up unpressed.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!howToUse->isDown());
+    elsewhere.close();
+    program.chart()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(program.chart()));
+    // A sheet the key's coming up opened would hold the release until closed: the driver closes it and says so.
+    bool opened = false;
+    ModalDriver driver;
+    driver.then([&](QWidget *window) {
+        opened = true;
+        window->close();
+    });
+    QTest::keyRelease(program.chart()->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QVERIFY2(!opened, "the access key pressed its button after its window was left");
+    QCOMPARE(program.host.loadedCount(), 1);
 }
 
 void WindowHostTest::typingFindsAnElement_data() {
