@@ -3,6 +3,7 @@
 #include "chart/chart_window.h"
 #include "description/window_names.h"
 #include "event_wait.h"
+#include "key_chord.h"
 #include "looks/desktop_signals.h"
 #include "looks/kde_globals.h"
 #include "program/program_windows.h"
@@ -731,7 +732,7 @@ private:
             QTest::keyClick(window, Qt::Key_Escape);
             break;
         case Gesture::AltLetter:
-            QTest::keyClick(window, static_cast<Qt::Key>(Qt::Key_A + action.letter), Qt::AltModifier);
+            strikeChord(window, static_cast<Qt::Key>(Qt::Key_A + action.letter), Qt::AltModifier);
             break;
         case Gesture::CloseRequest:
             // The title bar's close button; the chart's own close ends the program and has a test of its own.
@@ -1019,7 +1020,7 @@ void MonkeyTest::theProgramEndsThroughItsChart() {
         const auto end = [&] {
             VANTRIC_TRY_COMPARE(QApplication::activeWindow(), chart());
             if (how == QLatin1String("Alt+X"))
-                QTest::keyClick(chart()->windowHandle(), Qt::Key_X, Qt::AltModifier);
+                strikeChord(chart()->windowHandle(), Qt::Key_X, Qt::AltModifier);
             else if (how == QLatin1String("click"))
                 clickOn(chart()->findChild<QWidget *>(QStringLiteral("Command112")));
             else

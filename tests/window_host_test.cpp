@@ -1,5 +1,6 @@
 #include "chart_geometry.h"
 #include "event_wait.h"
+#include "key_chord.h"
 #include "modal_driver.h"
 #include "platform/clipboard.h"
 #include "program/program_windows.h"
@@ -68,7 +69,7 @@ void systemClick(QWidget *widget) {
 }
 
 void systemKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(window->windowHandle(), key, modifiers);
+    strikeChord(window->windowHandle(), key, modifiers);
 }
 
 // Letters typed the way the windowing system delivers them, so that a modal window can block them.
