@@ -44,6 +44,25 @@ TIMEOUT ?= 45
 test-release:
 	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
 
+# The Debian package of the committed HEAD (or COMMIT=REV) made and tried as Debian's archive does, on a fresh
+# chroot of RELEASE (bookworm, trixie or sid), made with mmdebstrap as for make test-release (see scripts/deb-release):
+# make deb-release builds it where only build-essential and its Build-Depends are installed, as a normal user with no
+# network, running the tests debian/rules runs (NOCHECK=1 leaves them out), then checks it with lintian, blhc,
+# appstreamcli and desktop-file-validate; make deb-reprotest builds it twice under reprotest's variations and
+# compares the bytes; make deb-autopkgtest tries the package make deb-release made with autopkgtest (debian/tests)
+# on a fresh testbed of RELEASE. Each is stopped after DEB_TIMEOUT minutes; what they make and say lands in
+# $(BUILD)/deb-release/.
+DEB_TIMEOUT ?= 120
+.PHONY: deb-release deb-reprotest deb-autopkgtest
+deb-release:
+	@scripts/deb-release build "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+
+deb-reprotest:
+	@scripts/deb-release reprotest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+
+deb-autopkgtest:
+	@scripts/deb-release autopkgtest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+
 # What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
 # so that the two never wait for apt's lock at once.
 release-deps:
