@@ -108,7 +108,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The Debian package, built by dpkg-buildpackage from a copy of the source under $(BUILD)/deb, where it also
-# leaves the .deb, since it writes next to the folder it builds.
+# leaves the .deb, since it writes next to the folder it builds. Without the tests, which make test runs (and
+# make deb-release runs as the package is built): the package is the same either way.
 .PHONY: deb
 DEB_DIR = $(BUILD)/deb
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
@@ -116,7 +117,7 @@ deb: deb-deps
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/vantric-$(DEB_VERSION)
 	tar -cf - --exclude=./.git --exclude='./build*' --exclude=./$(BUILD) . | tar -xf - -C $(DEB_DIR)/vantric-$(DEB_VERSION)
-	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b
+	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && DEB_BUILD_OPTIONS="nocheck $$DEB_BUILD_OPTIONS" dpkg-buildpackage -us -uc -b -Pnocheck
 	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb)"
 
 # Draws afresh the pictures the snapshot test compares with (the windows it lists, in each look) and those in the
