@@ -46,6 +46,25 @@ LONG_TESTS ?=
 test-release:
 	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)"
 
+# The Debian package of the committed HEAD (or COMMIT=REV) made and tried as Debian's archive does, on a fresh
+# chroot of RELEASE (bookworm, trixie or sid), made with mmdebstrap as for make test-release (see scripts/deb-release):
+# make deb-release builds it where only build-essential and its Build-Depends are installed, as a normal user with no
+# network, running the tests debian/rules runs (NOCHECK=1 leaves them out), then checks it with lintian, blhc,
+# appstreamcli and desktop-file-validate; make deb-reprotest builds it twice under reprotest's variations and
+# compares the bytes; make deb-autopkgtest tries the package make deb-release made with autopkgtest (debian/tests)
+# on a fresh testbed of RELEASE. Each is stopped after DEB_TIMEOUT minutes; what they make and say lands in
+# $(BUILD)/deb-release/.
+DEB_TIMEOUT ?= 120
+.PHONY: deb-release deb-reprotest deb-autopkgtest
+deb-release:
+	@scripts/deb-release build "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+
+deb-reprotest:
+	@scripts/deb-release reprotest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+
+deb-autopkgtest:
+	@scripts/deb-release autopkgtest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+
 # What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
 # so that the two never wait for apt's lock at once.
 release-deps:
@@ -91,7 +110,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The Debian package, built by dpkg-buildpackage from a copy of the source under $(BUILD)/deb, where it also
-# leaves the .deb, since it writes next to the folder it builds.
+# leaves the .deb, since it writes next to the folder it builds. Without the tests, which make test runs (and
+# make deb-release runs as the package is built): the package is the same either way.
 .PHONY: deb
 DEB_DIR = $(BUILD)/deb
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
@@ -99,7 +119,7 @@ deb: deb-deps
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/vantric-$(DEB_VERSION)
 	tar -cf - --exclude=./.git --exclude='./build*' --exclude=./$(BUILD) . | tar -xf - -C $(DEB_DIR)/vantric-$(DEB_VERSION)
-	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b
+	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && DEB_BUILD_OPTIONS="nocheck $$DEB_BUILD_OPTIONS" dpkg-buildpackage -us -uc -b -Pnocheck
 	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb)"
 
 # Draws afresh the pictures the snapshot test compares with (the windows it lists, in each look) and those in the
