@@ -1,5 +1,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ARCH=arm64 (any Debian architecture) builds the program and its tests for it with Debian's cross compiler, and
+# they run under qemu-user (cmake/debian-cross.cmake); make test-release ARCH=arm64 does so in a fresh chroot.
+ARCH ?=
+ifneq ($(ARCH),$(filter $(ARCH),$(shell dpkg --print-architecture)))
+CROSS = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/debian-cross.cmake -DVANTRIC_ARCH=$(ARCH)
+INSTALL_DEPS = scripts/install-deps --arch $(ARCH)
+else
+INSTALL_DEPS = scripts/install-deps
+endif
 
 .PHONY: all deps test-deps long-deps deb-deps configure build run test check clean
 
@@ -7,10 +16,10 @@ all: build
 
 # Each step installs only what it needs besides what the one before it did: see scripts/install-deps.
 deps:
-	@scripts/install-deps run
+	@$(INSTALL_DEPS) run
 
 test-deps: deps
-	@scripts/install-deps test
+	@$(INSTALL_DEPS) test
 
 long-deps: test-deps
 	@scripts/install-deps long
@@ -20,7 +29,7 @@ deb-deps: deps
 
 # The builds' options are named in CMakePresets.json (cmake --list-presets); the folders here.
 configure: deps
-	cmake --preset default -B $(BUILD)
+	cmake --preset default -B $(BUILD) $(CROSS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,12 +46,14 @@ test: build test-deps
 
 # The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
 # made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release),
-# stopped after TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
+# stopped after TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here. With ARCH=arm64
+# (armhf, s390x, i386, ppc64el, riscv64, ...), built there for that architecture and tested under qemu-user, stopped
+# after 90 minutes; the log is then RELEASE-ARCH.log.
 COMMIT ?= HEAD
-TIMEOUT ?= 45
+TIMEOUT ?= $(if $(CROSS),90,45)
 .PHONY: test-release release-deps
 test-release:
-	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
+	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" $(if $(CROSS),"$(ARCH)")
 
 # What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
 # so that the two never wait for apt's lock at once.
@@ -154,9 +165,12 @@ bench: deps
 FUZZ_BUILD ?= $(BUILD)/fuzzers
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz fuzz-build fuzz-check
+# With ARCH=s390x (any other architecture), each target is built for it and runs its corpus once under qemu-user,
+# through a plain driver, undefined behaviour trapping (VANTRIC_FUZZ_ENGINE=corpus in fuzz/CMakeLists.txt).
+FUZZ_OPTIONS = $(if $(CROSS),$(CROSS) -DVANTRIC_CROSS_CLANG=ON -DVANTRIC_FUZZ_ENGINE=corpus,-DCMAKE_CXX_COMPILER=clang++)
 fuzz-build:
-	@scripts/install-deps fuzz
-	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(INSTALL_DEPS) fuzz
+	cmake -S fuzz -B $(FUZZ_BUILD) $(FUZZ_OPTIONS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
