@@ -19,7 +19,7 @@ deps:
 	@$(INSTALL_DEPS) run
 
 test-deps: deps
-	@$(INSTALL_DEPS) test
+	@$(INSTALL_DEPS) test $(if $(CROSS),fuzz)
 
 long-deps: test-deps
 	@scripts/install-deps long
@@ -40,9 +40,11 @@ run: build
 # Each run of the tests is checked to leave no process running and nothing mounted (scripts/leave-nothing).
 LEAVE_NOTHING = scripts/leave-nothing
 
-# Every test that guards behaviour, the monkey with a short run: a few minutes once built.
+# Every test that guards behaviour, the monkey with a short run: a few minutes once built. With ARCH, the fuzz
+# targets' corpora besides, run once on that architecture.
 test: build test-deps
 	$(LEAVE_NOTHING) ctest --preset default --test-dir $(BUILD) -j $(JOBS)
+	$(if $(CROSS),$(MAKE) --no-print-directory fuzz-check ARCH=$(ARCH))
 
 # The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
 # made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release),
