@@ -48,14 +48,16 @@ test: build test-deps
 
 # The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
 # made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release),
-# stopped after TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here. With ARCH=arm64
-# (armhf, s390x, i386, ppc64el, riscv64, ...), built there for that architecture and tested under qemu-user, stopped
-# after 90 minutes; the log is then RELEASE-ARCH.log.
+# then the long tests LONG_TESTS names (all, or a pattern of names such as screen_reader_test), stopped after
+# TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here. With ARCH=arm64 (armhf,
+# s390x, i386, ppc64el, riscv64, ...), built there for that architecture and tested under qemu-user, stopped after
+# 90 minutes; the log is then RELEASE-ARCH.log.
 COMMIT ?= HEAD
 TIMEOUT ?= $(if $(CROSS),90,45)
+LONG_TESTS ?=
 .PHONY: test-release release-deps
 test-release:
-	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" $(if $(CROSS),"$(ARCH)")
+	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")
 
 # What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
 # so that the two never wait for apt's lock at once.
