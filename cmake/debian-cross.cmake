@@ -32,9 +32,6 @@ if(VANTRIC_CROSS_CLANG)
     set(CMAKE_CXX_COMPILER clang++)
     set(CMAKE_CXX_COMPILER_TARGET ${host_GNU_TYPE})
 endif()
-# The kernel hands ARCH's programs to qemu-user itself (binfmt_misc), so they are started as they are; CMake runs
-# a program the build made for another processor, as a generator or a test, only through a launcher it is given.
-set(CMAKE_CROSSCOMPILING_EMULATOR env)
 # ARCH's libraries and CMake packages are in its multiarch folders of this same system.
 set(CMAKE_LIBRARY_ARCHITECTURE ${host_MULTIARCH})
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${host_MULTIARCH}/pkgconfig:/usr/share/pkgconfig)
