@@ -76,7 +76,9 @@ def main(arguments):
     if len(arguments) != 4:
         sys.exit(__doc__)
     source, strike_ppem, em_pixels, output = arguments[0], int(arguments[1]), int(arguments[2]), arguments[3]
-    face = TTFont(source)
+    # The outline keeps the source's dates: made from that face alone, it comes out the same bytes whenever and
+    # wherever it is built, as the package's reproducible build asks.
+    face = TTFont(source, recalcTimestamp=False)
     strike_index, strike = strike_with_ppem(face, strike_ppem)
     bitmaps = face["EBDT"].strikeData[strike_index]
     shared = constant_metrics(strike)
