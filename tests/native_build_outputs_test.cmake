@@ -1,7 +1,7 @@
 # A build for another architecture ran its generators as that architecture's programs, under qemu-user. What they
 # made must be, byte for byte, what this machine's own make of the same sources: the decoded pictures the program
-# carries, the desktop's icons at every size and the scalable one, and the banner at each scale. (The faces are cut
-# by this machine's Python in either build.)
+# carries, the desktop's icons at every size and the scalable one, and the banner at each scale; and the faces,
+# which this machine's Python cuts in either build, come out the same bytes at any time.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK=... -DPICTURES=a.jpg|b.png|... -DMAKE_BANNER=...
 #         -P native_build_outputs_test.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -19,7 +19,7 @@ endfunction()
 run("configure this machine's build" ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${native} -DBUILD_TESTING=OFF
     -DVANTRIC_BUILD_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 run("build this machine's generators" ${CMAKE_COMMAND} --build ${native} --parallel ${cores}
-    --target make_picture_data make_banner vantric_icons)
+    --target make_picture_data make_banner vantric_icons vantric_faces)
 
 set(differ)
 function(compare what built ours)
@@ -44,6 +44,15 @@ if(NOT count EQUAL 9)
 endif()
 foreach(icon IN LISTS icons)
     compare("the icon ${icon}" ${BUILD_DIR}/data/icons/${icon} ${native}/data/icons/${icon})
+endforeach()
+
+file(GLOB_RECURSE faces RELATIVE ${native}/fonts ${native}/fonts/*.ttf)
+list(LENGTH faces count)
+if(NOT count EQUAL 5)
+    message(FATAL_ERROR "This machine's build cut ${count} faces, not 5: ${faces}")
+endif()
+foreach(face IN LISTS faces)
+    compare("the face ${face}" ${BUILD_DIR}/fonts/${face} ${native}/fonts/${face})
 endforeach()
 
 foreach(scale 1 2 3)
