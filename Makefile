@@ -25,7 +25,7 @@ long-deps: test-deps
 	@scripts/install-deps long
 
 deb-deps: deps
-	@scripts/install-deps deb
+	@$(INSTALL_DEPS) deb
 
 # The builds' options are named in CMakePresets.json (cmake --list-presets); the folders here.
 configure: deps
@@ -104,16 +104,18 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The Debian package, built by dpkg-buildpackage from a copy of the source under $(BUILD)/deb, where it also
-# leaves the .deb, since it writes next to the folder it builds.
+# leaves the .deb, since it writes next to the folder it builds. With ARCH=arm64, the package for that architecture,
+# built with the cross compiler (dpkg-buildpackage -a).
 .PHONY: deb
 DEB_DIR = $(BUILD)/deb
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+DEB_ARCH = $(if $(CROSS),$(ARCH),$$(dpkg-architecture -qDEB_HOST_ARCH))
 deb: deb-deps
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/vantric-$(DEB_VERSION)
 	tar -cf - --exclude=./.git --exclude='./build*' --exclude=./$(BUILD) . | tar -xf - -C $(DEB_DIR)/vantric-$(DEB_VERSION)
-	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b
-	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb)"
+	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b $(if $(CROSS),-a$(ARCH))
+	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$(DEB_ARCH).deb)"
 
 # Draws afresh the pictures the snapshot test compares with (the windows it lists, in each look) and those in the
 # README, after a change of look that is meant.
