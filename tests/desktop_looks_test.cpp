@@ -42,7 +42,7 @@ using namespace vantric;
 namespace {
 
 // Of waiting alone: a QTRY loop also spends the time its polls take.
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = vantric::waitLimit(5000);
 // Tall enough for Tin's sheet, centred, to open below the chart and leave all of it to be seen.
 constexpr QSize kScreen(1280, 1400);
 constexpr QPoint kTinButton(4 + 832 + 32, 30 + 216 + 16);
