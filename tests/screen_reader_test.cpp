@@ -1,7 +1,10 @@
 #include "catalogue/element_catalogue.h"
+#include "chart/chart_layout.h"
 #include "sheets/example_sheet.h"
+#include "shell/qt_geometry.h"
 
 #include "accessibility_bus.h"
+#include "chart_geometry.h"
 #include "end_process.h"
 #include "event_wait.h"
 #include "text_order.h"
@@ -10,16 +13,21 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,74 +106,161 @@ bool coversFocus(QString event) {
            event == QStringLiteral("object:statechanged:focused");
 }
 
-// Orca hears the program through the events it has asked AT-SPI's registry for, and the program's accessibility
-// bridge sends an event only once the registry has told it that a reader listens for it. Orca 48 asks for the
-// focus's events some tenths of a second after it has read the first window, so a key pressed before then moves the
-// focus unheard. This waits until the registry lists a listener for them, then until the program has answered a
-// call made after that: the bus hands the program its messages in order, so it has taken in the registry's news.
-// An empty text once so; else what was missing.
-QString waitUntilTheProgramIsListenedTo(const QProcessEnvironment &buses, qint64 program) {
-    BusConnection session(buses.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
-                          QStringLiteral("screen-reader-test-session"));
-    const QDBusMessage address = session.call(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                              QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
-        return QStringLiteral("the accessibility bus's address: ") + address.errorMessage();
-    BusConnection accessibility(address.arguments().constFirst().toString(),
-                                QStringLiteral("screen-reader-test-accessibility"));
-    if (!accessibility.isConnected())
-        return QStringLiteral("no connection to the accessibility bus");
+// AT-SPI's numbers for what the test reads of the program's windows (atspi-constants.h): the same on every release,
+// though at-spi2-core 2.56 renamed the push button's role.
+constexpr uint kDialogRole = 16;
+constexpr uint kPushButtonRole = 43;
+constexpr uint kActiveState = 1;
+constexpr uint kFocusedState = 12;
 
-    QString listenedBy;
-    const auto focusIsListenedFor = [&] {
-        const QDBusMessage reply =
-            accessibility.call(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents"));
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return false;
-        const auto listeners = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
-        bool found = false;
-        listeners.beginArray();
-        while (!listeners.atEnd()) {
-            QString listener;
-            QString event;
-            listeners.beginStructure();
-            listeners >> listener >> event;
-            listeners.endStructure();
-            if (!found && coversFocus(event)) {
-                found = true;
-                listenedBy = listener + QLatin1Char(' ') + event;
-            }
+// The program as AT-SPI shows it, read over the accessibility bus as a reader reads it.
+class ProgramOverAtSpi {
+public:
+    ProgramOverAtSpi(const QProcessEnvironment &buses, qint64 program) : m_program(program) {
+        BusConnection session(buses.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
+                              QStringLiteral("screen-reader-test-session"));
+        const QDBusMessage address = session.call(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                  QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty()) {
+            m_problem = QStringLiteral("the accessibility bus's address: ") + address.errorMessage();
+            return;
         }
-        listeners.endArray();
-        return found;
-    };
-    if (!QTest::qWaitFor(focusIsListenedFor, kTimeoutMs))
-        return QStringLiteral("AT-SPI's registry never listed a listener for the focus's events");
-    qInfo("AT-SPI's registry lists a listener for the focus's events: %s", qPrintable(listenedBy));
-
-    // The program's own connection to the accessibility bus, found by its process.
-    const QString bus = QStringLiteral("org.freedesktop.DBus");
-    const QDBusMessage names =
-        accessibility.call(bus, QStringLiteral("/org/freedesktop/DBus"), bus, QStringLiteral("ListNames"));
-    QString programName;
-    for (const QString &name : names.arguments().value(0).toStringList()) {
-        if (!name.startsWith(QLatin1Char(':')))
-            continue;
-        const QDBusMessage process = accessibility.call(bus, QStringLiteral("/org/freedesktop/DBus"), bus,
-                                                        QStringLiteral("GetConnectionUnixProcessID"), {name});
-        if (process.type() == QDBusMessage::ReplyMessage && process.arguments().value(0).toLongLong() == program)
-            programName = name;
+        m_bus = std::make_unique<BusConnection>(address.arguments().constFirst().toString(),
+                                                QStringLiteral("screen-reader-test-accessibility"));
+        if (!m_bus->isConnected())
+            m_problem = QStringLiteral("no connection to the accessibility bus");
     }
-    if (programName.isEmpty())
-        return QStringLiteral("the program has no connection to the accessibility bus");
-    const QDBusMessage role =
-        accessibility.call(programName, QStringLiteral("/org/a11y/atspi/accessible/root"),
-                           QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
-    if (role.type() != QDBusMessage::ReplyMessage)
-        return QStringLiteral("the program did not answer over the accessibility bus: ") + role.errorMessage();
-    return {};
-}
+
+    QString problem() const { return m_problem; }
+
+    // Orca hears the program through the events it has asked AT-SPI's registry for, and the program's
+    // accessibility bridge sends an event only once the registry has told it that a reader listens for it. Orca 48
+    // asks for the focus's events some tenths of a second after it has read the first window, so a key pressed
+    // before then moves the focus unheard. This waits until the registry lists a listener for them, then until the
+    // program has answered a call made after that: the bus hands the program its messages in order, so it has taken
+    // in the registry's news. An empty text once so; else what was missing.
+    QString waitUntilListenedTo() {
+        if (!m_problem.isEmpty())
+            return m_problem;
+        QString listenedBy;
+        const auto focusIsListenedFor = [&] {
+            const QDBusMessage reply =
+                m_bus->call(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+                            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents"));
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                return false;
+            const auto listeners = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+            bool found = false;
+            listeners.beginArray();
+            while (!listeners.atEnd()) {
+                QString listener;
+                QString event;
+                listeners.beginStructure();
+                listeners >> listener >> event;
+                listeners.endStructure();
+                if (!found && coversFocus(event)) {
+                    found = true;
+                    listenedBy = listener + QLatin1Char(' ') + event;
+                }
+            }
+            listeners.endArray();
+            return found;
+        };
+        if (!QTest::qWaitFor(focusIsListenedFor, kTimeoutMs))
+            return QStringLiteral("AT-SPI's registry never listed a listener for the focus's events");
+        qInfo("AT-SPI's registry lists a listener for the focus's events: %s", qPrintable(listenedBy));
+
+        // The program's own connection to the accessibility bus, found by its process.
+        const QString bus = QStringLiteral("org.freedesktop.DBus");
+        const QDBusMessage names =
+            m_bus->call(bus, QStringLiteral("/org/freedesktop/DBus"), bus, QStringLiteral("ListNames"));
+        for (const QString &name : names.arguments().value(0).toStringList()) {
+            if (!name.startsWith(QLatin1Char(':')))
+                continue;
+            const QDBusMessage process = m_bus->call(bus, QStringLiteral("/org/freedesktop/DBus"), bus,
+                                                     QStringLiteral("GetConnectionUnixProcessID"), {name});
+            if (process.type() == QDBusMessage::ReplyMessage && process.arguments().value(0).toLongLong() == m_program)
+                m_name = name;
+        }
+        if (m_name.isEmpty())
+            return QStringLiteral("the program has no connection to the accessibility bus");
+        const QDBusMessage role = accessible(QStringLiteral("/org/a11y/atspi/accessible/root"), "GetRole");
+        if (role.type() != QDBusMessage::ReplyMessage)
+            return QStringLiteral("the program did not answer over the accessibility bus: ") + role.errorMessage();
+        return {};
+    }
+
+    // Whether a dialog of the program is active with `button` focused in it, as the program says when asked: it
+    // has then sent every event of the dialog's opening, since it sends each as it happens and answers in order.
+    bool dialogHasFocusOn(const QString &button) {
+        const auto children = childrenOf(QStringLiteral("/org/a11y/atspi/accessible/root"));
+        return std::any_of(children.begin(), children.end(), [&](const QString &window) {
+            return role(window) == kDialogRole && states(window).contains(kActiveState) &&
+                   holdsFocusedButton(window, button);
+        });
+    }
+
+private:
+    QDBusMessage accessible(const QString &path, const char *method, const QVariantList &arguments = {}) {
+        return m_bus->call(m_name, path, QStringLiteral("org.a11y.atspi.Accessible"), QString::fromLatin1(method),
+                           arguments);
+    }
+    QStringList childrenOf(const QString &path) {
+        const QDBusMessage reply = accessible(path, "GetChildren");
+        QStringList paths;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return paths;
+        const auto children = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+        children.beginArray();
+        while (!children.atEnd()) {
+            QString service;
+            QDBusObjectPath child;
+            children.beginStructure();
+            children >> service >> child;
+            children.endStructure();
+            paths << child.path();
+        }
+        children.endArray();
+        return paths;
+    }
+    uint role(const QString &path) { return accessible(path, "GetRole").arguments().value(0).toUInt(); }
+    QList<uint> states(const QString &path) {
+        const QDBusMessage reply = accessible(path, "GetState");
+        QList<uint> set;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return set;
+        const auto words = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+        words.beginArray();
+        for (uint word = 0; !words.atEnd(); ++word) {
+            uint bits = 0;
+            words >> bits;
+            for (uint bit = 0; bit < 32; ++bit)
+                if (bits & (1U << bit))
+                    set << word * 32 + bit;
+        }
+        words.endArray();
+        return set;
+    }
+    QString name(const QString &path) {
+        const QDBusMessage reply =
+            m_bus->call(m_name, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                        {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
+        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString();
+    }
+    bool holdsFocusedButton(const QString &path, const QString &button) {
+        const auto children = childrenOf(path);
+        return std::any_of(children.begin(), children.end(), [&](const QString &child) {
+            if (role(child) == kPushButtonRole)
+                return name(child) == button && states(child).contains(kFocusedState);
+            return holdsFocusedButton(child, button);
+        });
+    }
+
+    qint64 m_program;
+    std::unique_ptr<BusConnection> m_bus;
+    QString m_name; // the program's connection on the accessibility bus
+    QString m_problem;
+};
 
 QString words(std::string_view caption, std::string_view value) {
     return QString::fromLatin1(caption) + QString::fromLatin1(value);
@@ -218,9 +313,9 @@ private:
 } // namespace
 
 // The built program heard through Orca, the screen reader of Debian's desktops, as a blind user hears it: walked
-// with the arrow keys or found by typing, a sheet opened with Space and How to Use with Alt+U. Orca runs in a private X
-// server with a private session bus and accessibility bus, with its own settings and speech-dispatcher off, and writes
-// every utterance to its debug log, which the test reads.
+// with the arrow keys or found by typing, a sheet opened with Space, Enter or a click and How to Use with Alt+U, then
+// closed from the keyboard. Orca runs in a private X server with a private session bus and accessibility bus, with its
+// own settings and speech-dispatcher off, and writes every utterance to its debug log, which the test reads.
 class ScreenReaderTest : public QObject {
     Q_OBJECT
 
@@ -237,7 +332,18 @@ private:
     QStringList saidAsLogged() const;
     // Waits until Orca has said `utterance` as its `after`th utterance or later; the index after it, or -1.
     qsizetype waitToHear(const QString &utterance, qsizetype after) const;
-    void press(const QString &keys) const { m_x->key(keys); }
+    // Strikes a key, or a chord such as "alt+u", as a person does: each key goes down, and stays down until Orca has
+    // taken it in, then all come up. xdotool's key command brings a key up within the millisecond it went down, which
+    // no keyboard does, and races Orca, which reads the keyboard apart from the program, to the program's reaction.
+    // With `orcaBehind`, Orca is held up once it has taken the keys in and lets the program's events wait for it,
+    // as a busy machine makes it, until the program has opened the window the keys open (see holdOrca).
+    void strike(const QString &keys, bool orcaBehind = false) const;
+    // How many key presses Orca has taken in so far.
+    qsizetype keysTakenIn() const { return m_log ? m_log->text().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT") : 0; }
+    // Holds Orca up until the program has shown a window with the focus on "Back to Table", as a machine busy with
+    // other work does: Orca then takes every event of the opening at once, in the order of its own priorities
+    // rather than as they came. True once the window was shown.
+    bool holdOrcaWhileAWindowOpens(const std::function<void()> &open) const;
     // A push button as Orca says it: "Tin push button." (or "Tin button." where AT-SPI names the role so).
     QString heardAsButton(const QString &caption) const {
         return caption + QLatin1Char(' ') + m_pushButton + QLatin1Char('.');
@@ -252,6 +358,7 @@ private:
     std::unique_ptr<LogTerminal> m_log;
     std::unique_ptr<QProcess> m_orca;
     qint64 m_orcaGroup = 0;
+    std::unique_ptr<ProgramOverAtSpi> m_atspi;
 };
 
 void ScreenReaderTest::init() {
@@ -274,6 +381,9 @@ void ScreenReaderTest::init() {
 
     m_x = std::make_unique<XSession>();
     QVERIFY2(m_x->isRunning(), qPrintable(m_x->diagnostics()));
+    // A key held until Orca has taken it in (strike) may stay down past the keyboard's repeat delay on a busy
+    // machine; a person's keystroke does not repeat.
+    m_x->run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
     m_bus = std::make_unique<AccessibilityBus>(m_x->display());
     QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->problem()));
     m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM), {}, m_bus->programSettings());
@@ -297,7 +407,7 @@ void ScreenReaderTest::init() {
                    QStringLiteral("--debug-file=") + m_log->path(), QStringLiteral("--disable=speech")});
     QVERIFY2(m_orca->waitForStarted(kTimeoutMs), qPrintable(m_orca->errorString()));
     m_orcaGroup = m_orca->processId();
-    // Orca reads the active window as it starts: the chart, with the focus on Hydrogen.
+    // Orca reads the active window as it starts: the chart by its name, then the focus on Hydrogen.
     const bool started = waitToHear(heardAsButton(QStringLiteral("Hydrogen")), 0) >= 0;
     if (!started && m_orca->state() == QProcess::NotRunning) {
         const QString output = QString::fromLocal8Bit(m_orca->readAll());
@@ -307,11 +417,30 @@ void ScreenReaderTest::init() {
         QFAIL(qPrintable(QStringLiteral("Orca ended at start: ") + output));
     }
     QVERIFY2(started, qPrintable(QStringLiteral("Orca never read the chart; it said:\n") + said().join('\n')));
-    const QString unheard = waitUntilTheProgramIsListenedTo(m_bus->environment(), m_program->processId());
+    const QString outOfOrder =
+        firstOutOfOrder(said().join(QLatin1Char(' ')),
+                        {QStringLiteral("The Vantric Table"), heardAsButton(QStringLiteral("Hydrogen"))});
+    QVERIFY2(outOfOrder.isEmpty(),
+             qPrintable(QStringLiteral("Orca did not say the chart's name, then its focus: ") + outOfOrder +
+                        QStringLiteral(" is missing; it said:\n") + said().join('\n')));
+    m_atspi = std::make_unique<ProgramOverAtSpi>(m_bus->environment(), m_program->processId());
+    const QString unheard = m_atspi->waitUntilListenedTo();
     QVERIFY2(unheard.isEmpty(), qPrintable(unheard));
 }
 
 void ScreenReaderTest::cleanup() {
+    // Orca's whole log of a failed row, which says in what order it took the program's events and what it made of
+    // each, beside the pictures of the other tests' failed steps.
+    if (QTest::currentTestFailed() && m_log) {
+        const QString folder = QStringLiteral(VANTRIC_SCREENSHOT_DIR);
+        QString row = QString::fromLatin1(QTest::currentDataTag());
+        row.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        QFile kept(folder + QStringLiteral("/screen_reader_test-") + row + QStringLiteral(".orca.log"));
+        if (QDir().mkpath(folder) && kept.open(QIODevice::WriteOnly)) {
+            kept.write(m_log->text());
+            qInfo("Orca's log is in %s", qPrintable(kept.fileName()));
+        }
+    }
     bool orcaEnded = true;
     if (m_orcaGroup) {
         // Orca heeds a request to end only once some event of the desktop wakes it, and it holds nothing worth
@@ -323,6 +452,7 @@ void ScreenReaderTest::cleanup() {
     }
     m_orca.reset();
     m_log.reset();
+    m_atspi.reset();
     if (m_program && m_program->state() != QProcess::NotRunning) {
         m_program->kill();
         m_program->waitForFinished(kTimeoutMs);
@@ -374,22 +504,59 @@ qsizetype ScreenReaderTest::waitToHear(const QString &utterance, qsizetype after
     return found;
 }
 
+void ScreenReaderTest::strike(const QString &keys, bool orcaBehind) const {
+    const QStringList chord = keys.split(QLatin1Char('+'));
+    for (const QString &key : chord) {
+        const qsizetype taken = keysTakenIn();
+        m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+        if (!QTest::qWaitFor([&] { return keysTakenIn() > taken; }, kTimeoutMs))
+            qWarning("Orca did not take in the key %s", qPrintable(key));
+    }
+    const auto release = [&] {
+        for (auto key = chord.crbegin(); key != chord.crend(); ++key)
+            m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), *key});
+    };
+    if (orcaBehind)
+        (void)holdOrcaWhileAWindowOpens(release);
+    else
+        release();
+}
+
+bool ScreenReaderTest::holdOrcaWhileAWindowOpens(const std::function<void()> &open) const {
+    ::kill(static_cast<pid_t>(-m_orcaGroup), SIGSTOP);
+    open();
+    const bool shown =
+        QTest::qWaitFor([this] { return m_atspi->dialogHasFocusOn(QStringLiteral("Back to Table")); }, kTimeoutMs);
+    ::kill(static_cast<pid_t>(-m_orcaGroup), SIGCONT);
+    return shown;
+}
+
 void ScreenReaderTest::aWindowIsHeardWholeAsItOpens_data() {
     QTest::addColumn<QStringList>("typed"); // letters typed on the chart in one run, before any arrow key
     QTest::addColumn<int>("found");         // the element they bring the focus to
     QTest::addColumn<QStringList>("walk");  // the arrow keys from Hydrogen, or from what typing found
     QTest::addColumn<QList<int>>("stops");  // the element each key comes to
-    QTest::addColumn<QString>("open");      // the key that opens the window
+    QTest::addColumn<QString>("open");      // the key that opens the window, or "click" for the mouse
     QTest::addColumn<int>("number");        // the element whose sheet opens, or 0 for How to Use
+    QTest::addColumn<bool>("behind");       // Orca held up while the window opens (holdOrcaWhileAWindowOpens)
+    const QStringList toTin{"Right", "Down", "Down", "Down", "Down", "Left", "Left", "Left", "Left"};
+    const QList<int> toTinStops{2, 10, 18, 36, 54, 53, 52, 51, 50};
+    const QStringList sn{"s", "n"};
+    const QStringList unq{"u", "n", "q"};
+    const QStringList none;
+    const QList<int> noStops;
     QTest::newRow("Tin, by way of Helium and Xenon")
-        << QStringList() << 0 << QStringList{"Right", "Down", "Down", "Down", "Down", "Left", "Left", "Left", "Left"}
-        << QList<int>{2, 10, 18, 36, 54, 53, 52, 51, 50} << QStringLiteral("space") << 50;
-    QTest::newRow("Unnilquadrium, with its footnote")
-        << QStringList() << 0 << QStringList{"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Right"}
-        << QList<int>{3, 11, 19, 37, 55, 87, 88, 104} << QStringLiteral("space") << 104;
-    QTest::newRow("Tin, found by typing sn")
-        << QStringList{"s", "n"} << 50 << QStringList() << QList<int>() << QStringLiteral("space") << 50;
-    QTest::newRow("How to Use") << QStringList() << 0 << QStringList() << QList<int>() << QStringLiteral("alt+u") << 0;
+        << none << 0 << toTin << toTinStops << QStringLiteral("space") << 50 << false;
+    QTest::newRow("Unnilquadrium, found by typing unq, opened by Enter")
+        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << false;
+    QTest::newRow("Tin, clicked") << none << 0 << none << noStops << QStringLiteral("click") << 50 << false;
+    QTest::newRow("How to Use") << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << false;
+    QTest::newRow("Tin, found by typing sn, Orca behind")
+        << sn << 50 << none << noStops << QStringLiteral("space") << 50 << true;
+    QTest::newRow("Unnilquadrium, found by typing unq, opened by Enter, Orca behind")
+        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << true;
+    QTest::newRow("Tin, clicked, Orca behind") << none << 0 << none << noStops << QStringLiteral("click") << 50 << true;
+    QTest::newRow("How to Use, Orca behind") << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << true;
 }
 
 void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
@@ -399,6 +566,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
     QFETCH(QList<int>, stops);
     QFETCH(QString, open);
     QFETCH(int, number);
+    QFETCH(bool, behind);
 
     qsizetype heard = said().size();
     if (!typed.isEmpty()) {
@@ -416,7 +584,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
     for (qsizetype step = 0; step < walk.size(); ++step) {
         const QString button =
             QString::fromStdString(ElementCatalogue::buttonCaption(*ElementCatalogue::byNumber(stops[step])));
-        press(walk[step]);
+        strike(walk[step]);
         heard = waitToHear(heardAsButton(button), heard);
         QVERIFY2(heard >= 0, qPrintable(walk[step] + QStringLiteral(" did not bring Orca to ") + button +
                                         QStringLiteral("; it said:\n") + said().join('\n')));
@@ -424,29 +592,67 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
     if (!walk.isEmpty())
         qInfo("Orca said on the walk:\n%s", qPrintable(saidAsLogged().join('\n')));
 
-    const qsizetype before = said().size();
-    press(open);
-    const qsizetype opened = waitToHear(heardAsButton(QStringLiteral("Back to Table")), before);
-    const QStringList atOpening = said().mid(before);
-    qInfo("Orca said as the window opened:\n%s", qPrintable(saidAsLogged().mid(before).join('\n')));
-    QVERIFY2(opened >= 0, "Orca never came to \"Back to Table\"");
-
+    // What the window's opening must be heard as, in this order: its name, its whole record, then its focus.
+    // Alt+U leaves the focus where it was: on Hydrogen, where the chart starts.
+    QString opener = QStringLiteral("Hydrogen");
+    QStringList record;
     QStringList expected;
     if (number) {
         const Element &element = *ElementCatalogue::byNumber(number);
-        expected << QString::fromStdString(ElementCatalogue::sheetTitle(element)) + QStringLiteral(" dialog")
-                 << QString::fromLatin1(ElementCatalogue::bareName(element)) << words("symbol ", element.symbol)
-                 << words("atomic number ", std::to_string(number)) << words("atomic weight ", element.weight)
-                 << words("discovered by ", element.discoverer) << words("country ", element.country)
-                 << words("year ", element.year);
+        opener = QString::fromStdString(ElementCatalogue::buttonCaption(element));
+        record << words("symbol ", element.symbol) << words("atomic number ", std::to_string(number))
+               << words("atomic weight ", element.weight) << words("discovered by ", element.discoverer)
+               << words("country ", element.country) << words("year ", element.year);
         if (!element.alsoKnownAs.empty())
-            expected << QString::fromLatin1(element.alsoKnownAs).simplified();
+            record << QString::fromLatin1(element.alsoKnownAs).simplified();
+        expected << QString::fromStdString(ElementCatalogue::sheetTitle(element)) + QStringLiteral(" dialog")
+                 << QString::fromLatin1(ElementCatalogue::bareName(element)) << record;
     } else {
-        expected << QStringLiteral("How to Use dialog") << QString::fromStdString(describeExampleSheet().description);
+        record << QString::fromStdString(describeExampleSheet().description);
+        expected << QStringLiteral("How to Use dialog") << record;
     }
-    expected << heardAsButton(QStringLiteral("Back to Table"));
-    const QString missing = firstOutOfOrder(atOpening.join(QLatin1Char(' ')), expected);
+    const QString focus = heardAsButton(QStringLiteral("Back to Table"));
+    expected << focus;
+
+    const qsizetype before = said().size();
+    if (open == QStringLiteral("click")) {
+        const Element &element = *ElementCatalogue::byNumber(number);
+        const auto click = [&] {
+            m_x->click(kChartClientArea.topLeft() +
+                       toPixels(ChartLayout::buttonRect(element.chartRow, element.chartColumn)).center());
+        };
+        if (behind)
+            QVERIFY2(holdOrcaWhileAWindowOpens(click), "the click opened no window with the focus on its button");
+        else
+            click();
+    } else {
+        strike(open, behind);
+    }
+    const qsizetype opened = waitToHear(focus, before);
+    qInfo("Orca said as the window opened:\n%s", qPrintable(saidAsLogged().mid(before).join('\n')));
+    QVERIFY2(opened >= 0, "Orca never came to \"Back to Table\"");
+
+    // Closed from the keyboard, the window gives the focus back to the button that had it, and Orca says so.
+    strike(QStringLiteral("space"));
+    const qsizetype closed = waitToHear(heardAsButton(opener), opened);
+    QVERIFY2(closed >= 0,
+             qPrintable(QStringLiteral("Orca never came back to ") + opener +
+                        QStringLiteral(" as the window closed; it said:\n") + said().mid(before).join('\n')));
+    // Everything Orca said from the opening until it came back to the chart.
+    const QString whole = said().mid(before, closed - 1 - before).join(QLatin1Char(' '));
+    qInfo("Orca said as the window opened and closed:\n%s",
+          qPrintable(saidAsLogged().mid(before, closed - before).join('\n')));
+    const QString missing = firstOutOfOrder(whole, expected);
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("Orca did not say, in its place: ") + missing));
+    for (const QString &fact : record)
+        QVERIFY2(whole.count(fact) == 1,
+                 qPrintable(QStringLiteral("Orca said \"") + fact + QStringLiteral("\" ") +
+                            QString::number(whole.count(fact)) + QStringLiteral(" times, not once")));
+    // Nothing of the record comes after the focus: a reader would take it for the button's own words.
+    const qsizetype focusAt = whole.indexOf(focus);
+    for (const QString &fact : record)
+        QVERIFY2(whole.indexOf(fact, focusAt) < 0,
+                 qPrintable(QStringLiteral("Orca said \"") + fact + QStringLiteral("\" after the focus")));
 }
 
 QTEST_GUILESS_MAIN(ScreenReaderTest)

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -106,10 +107,17 @@ TopLevelWindow *ClassicPushButton::topLevel() const {
 bool ClassicPushButton::event(QEvent *event) {
     // Qt marks the focus as moved by the keyboard only for an access key that more than one control shares.
     if (event->type() == QEvent::Shortcut) {
-        if (TopLevelWindow *top = topLevel())
+        TopLevelWindow *top = topLevel();
+        if (top)
             top->setFocusMovedByKeyboard(true);
         else
             window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        // The button's own access key, and no other control's: down now, pressed as the key comes up, as Enter and
+        // Space press it, where Qt would press it a tenth of a second later, whether or not the key is up.
+        if (top && isEnabled() && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+            top->holdUntilKeyRelease(this);
+            return true;
+        }
     }
     return QPushButton::event(event);
 }
@@ -121,19 +129,43 @@ void ClassicPushButton::focusInEvent(QFocusEvent *event) {
     QPushButton::focusInEvent(event);
 }
 
+namespace {
+
+// The keypad's Enter arrives with the keypad modifier; it presses the button like the main Enter.
+bool isEnter(const QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+// Enter works as Space does: the button goes down with the key and is pressed as the key comes up. What the press
+// opens then opens after a screen reader has taken in the key, which it reads from the keyboard apart from the
+// program: one that takes the key in after the window it opens has appeared hears that window, but not its focus.
 void ClassicPushButton::keyPressEvent(QKeyEvent *event) {
     if (followArrow(event)) {
         event->accept();
         return;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // The keypad's Enter arrives with the keypad modifier; it presses the button like the main Enter.
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (isEnter(event)) {
         event->accept();
-        click();
+        if (!event->isAutoRepeat())
+            setDown(true);
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void ClassicPushButton::keyReleaseEvent(QKeyEvent *event) {
+    if (isEnter(event)) {
+        event->accept();
+        if (!event->isAutoRepeat() && isDown()) {
+            setDown(false);
+            click();
+        }
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
 }
 
 void ClassicPushButton::initStyleOption(QStyleOptionButton *option) const {

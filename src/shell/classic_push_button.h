@@ -39,6 +39,7 @@ protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void initStyleOption(QStyleOptionButton *option) const override;
     // The caption is placed on whole logical pixels, so that it lies where it lies at 1x at every scale.
     void paintEvent(QPaintEvent *event) override;

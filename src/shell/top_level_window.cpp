@@ -3,12 +3,14 @@
 #include "catalogue/element_search.h"
 #include "platform/clipboard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantric {
 namespace {
@@ -76,6 +78,30 @@ void TopLevelWindow::keyPressEvent(QKeyEvent *event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void TopLevelWindow::holdUntilKeyRelease(QAbstractButton *button) {
+    m_heldByKey = button;
+    button->setDown(true);
+}
+
+void TopLevelWindow::keyReleaseEvent(QKeyEvent *event) {
+    if (m_heldByKey && !event->isAutoRepeat()) {
+        event->accept();
+        const QPointer<QAbstractButton> button = std::exchange(m_heldByKey, nullptr);
+        if (button->isDown()) {
+            button->setDown(false);
+            button->click();
+        }
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void TopLevelWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_heldByKey)
+        std::exchange(m_heldByKey, nullptr)->setDown(false);
+    QWidget::changeEvent(event);
 }
 
 void TopLevelWindow::findTyped(char typed, quint64 timestamp) {

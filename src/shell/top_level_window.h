@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QWidget>
-
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
+class QAbstractButton;
 class QStatusBar;
 
 namespace vantric {
@@ -38,10 +39,15 @@ public:
     // also when the focus moves by the mouse or comes back with the window's activation, so the window keeps its own.
     bool focusMovedByKeyboard() const { return m_focusMovedByKeyboard || testAttribute(Qt::WA_KeyboardFocusChange); }
     void setFocusMovedByKeyboard(bool moved);
+    // A button that an access key has put down: it is pressed as a key comes up, as Space and Enter press theirs,
+    // and comes up unpressed if the window is left first.
+    void holdUntilKeyRelease(QAbstractButton *button);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -60,6 +66,7 @@ private:
     std::optional<quint64> m_lastTyped;
     QString m_copyText;
     bool m_focusMovedByKeyboard = false;
+    QPointer<QAbstractButton> m_heldByKey;
 };
 
 // Whether the window that holds `widget` lies under a modal window, and so takes no input of any kind.

@@ -56,6 +56,17 @@ void place(TopLevelWindow &window, const WindowDescription &description, const Q
     window.setGeometry(QRect(topLeft, client));
 }
 
+// The program's active window stops being active, as when the desktop moves the focus elsewhere. Qt tells a screen
+// reader of a new active window before it tells of the one left, and Orca 47 and later, which takes the new one in
+// while its focus is still in the old, then speaks the new window's description twice: so the opener is left first.
+// QApplication::setActiveWindow is deprecated for activating a window; for leaving one it has no replacement.
+void leaveActiveWindow() {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
+}
+
 // Shows the window, active, with the focus on its first control in tab order. A window opened from one where the
 // keyboard has moved the focus (Tab, an arrow, typing, an access key) shows its own focus at once, as its opener
 // does: a sheet opened from the keyboard shows the focus mark on "Back to Table". Qt forgets the keyboard's moves
@@ -65,6 +76,8 @@ void present(TopLevelWindow &window, const WindowInstance *owner) {
     const bool keyboardMovedTheFocus = opener && opener->focusMovedByKeyboard();
     showExactTitle(window);
     window.setFocusMovedByKeyboard(keyboardMovedTheFocus);
+    if (opener && opener->isActiveWindow())
+        leaveActiveWindow();
     window.activateWindow();
     if (QWidget *first = window.firstFocus())
         first->setFocus(Qt::ActiveWindowFocusReason);
