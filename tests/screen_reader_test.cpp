@@ -340,6 +340,20 @@ private:
     void strike(const QString &keys, bool orcaBehind = false) const;
     // How many key presses Orca has taken in so far.
     qsizetype keysTakenIn() const { return m_log ? m_log->text().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT") : 0; }
+    // How many presses of the mouse's first button Orca has taken in so far: "^^^^^ PROCESS OBJECT EVENT
+    // mouse:button:1p ^^^^^" in Orca 43's log, "^^^^^ FINISHED PRIORITY-4 OBJECT EVENT MOUSE:BUTTON:1P ^^^^^" in 48's.
+    qsizetype clicksTakenIn() const {
+        static const QRegularExpression taken(
+            QStringLiteral("\\^{5} (PROCESS|FINISHED PRIORITY-\\d+) OBJECT EVENT mouse:button:1p \\^{5}"),
+            QRegularExpression::CaseInsensitiveOption);
+        return m_log ? QString::fromUtf8(m_log->text()).count(taken) : 0;
+    }
+    // Whether Orca reads the keyboard itself, as Orca 46 and later do (AT-SPI's keyboard device), rather than taking
+    // each key from the program, which passes it on before it acts on it and so cannot act before Orca hears it.
+    bool orcaReadsTheKeyboard() const { return m_log && m_log->text().contains("Starting key watcher"); }
+    // Waits until Orca's focus is on the push button with `caption`, said or not: Orca 43 takes a button that a
+    // mouse press brings the focus to in silently. True once so.
+    bool waitForOrcaOn(const QString &caption) const;
     // Holds Orca up until the program has shown a window with the focus on "Back to Table", as a machine busy with
     // other work does: Orca then takes every event of the opening at once, in the order of its own priorities
     // rather than as they came. True once the window was shown.
@@ -430,8 +444,8 @@ void ScreenReaderTest::init() {
 
 void ScreenReaderTest::cleanup() {
     // Orca's whole log of a failed row, which says in what order it took the program's events and what it made of
-    // each, beside the pictures of the other tests' failed steps.
-    if (QTest::currentTestFailed() && m_log) {
+    // each, beside the pictures of the other tests' failed steps; of every row with VANTRIC_KEEP_ORCA_LOGS set.
+    if ((QTest::currentTestFailed() || qEnvironmentVariableIsSet("VANTRIC_KEEP_ORCA_LOGS")) && m_log) {
         const QString folder = QStringLiteral(VANTRIC_SCREENSHOT_DIR);
         QString row = QString::fromLatin1(QTest::currentDataTag());
         row.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
@@ -506,20 +520,31 @@ qsizetype ScreenReaderTest::waitToHear(const QString &utterance, qsizetype after
 
 void ScreenReaderTest::strike(const QString &keys, bool orcaBehind) const {
     const QStringList chord = keys.split(QLatin1Char('+'));
+    const bool readsTheKeyboard = orcaReadsTheKeyboard();
     for (const QString &key : chord) {
         const qsizetype taken = keysTakenIn();
         m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
-        if (!QTest::qWaitFor([&] { return keysTakenIn() > taken; }, kTimeoutMs))
+        if (readsTheKeyboard && !QTest::qWaitFor([&] { return keysTakenIn() > taken; }, kTimeoutMs))
             qWarning("Orca did not take in the key %s", qPrintable(key));
     }
+    // The last key down comes up first.
     const auto release = [&] {
-        for (auto key = chord.crbegin(); key != chord.crend(); ++key)
-            m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), *key});
+        m_x->run(QStringLiteral("xdotool"),
+                 QStringList{QStringLiteral("keyup")} + QStringList(chord.crbegin(), chord.crend()));
     };
     if (orcaBehind)
         (void)holdOrcaWhileAWindowOpens(release);
     else
         release();
+}
+
+bool ScreenReaderTest::waitForOrcaOn(const QString &caption) const {
+    // "Changing locus of focus from [button: 'Hydrogen'] to [button: 'Tin']" (Orca 48), "Changing locusOfFocus
+    // from [push button | Hydrogen] to [push button | Tin]" (Orca 43).
+    const QRegularExpression locus(QStringLiteral("Changing locus ?of ?focus from .* to \\[(push )?button(: '| \\| )") +
+                                       QRegularExpression::escape(caption) + QStringLiteral("'?\\]"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return QTest::qWaitFor([&] { return QString::fromUtf8(m_log->text()).contains(locus); }, kTimeoutMs);
 }
 
 bool ScreenReaderTest::holdOrcaWhileAWindowOpens(const std::function<void()> &open) const {
@@ -616,15 +641,26 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
 
     const qsizetype before = said().size();
     if (open == QStringLiteral("click")) {
+        // A click as a person makes it: the button goes down and takes the focus, which Orca takes in, then it comes
+        // up and opens the sheet.
         const Element &element = *ElementCatalogue::byNumber(number);
-        const auto click = [&] {
-            m_x->click(kChartClientArea.topLeft() +
-                       toPixels(ChartLayout::buttonRect(element.chartRow, element.chartColumn)).center());
+        const QPoint centre = kChartClientArea.topLeft() +
+                              toPixels(ChartLayout::buttonRect(element.chartRow, element.chartColumn)).center();
+        const qsizetype taken = clicksTakenIn();
+        m_x->run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                  QStringLiteral("mousedown"), QStringLiteral("1")});
+        QVERIFY2(waitForOrcaOn(opener), qPrintable(QStringLiteral("the mouse did not bring Orca to ") + opener +
+                                                   QStringLiteral("; it said:\n") + said().join('\n')));
+        QVERIFY2(QTest::qWaitFor([&] { return clicksTakenIn() > taken; }, kTimeoutMs),
+                 "Orca did not take the press of the mouse in");
+        const auto release = [this] {
+            m_x->run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
         };
         if (behind)
-            QVERIFY2(holdOrcaWhileAWindowOpens(click), "the click opened no window with the focus on its button");
+            QVERIFY2(holdOrcaWhileAWindowOpens(release), "the click opened no window with the focus on its button");
         else
-            click();
+            release();
     } else {
         strike(open, behind);
     }
@@ -638,8 +674,12 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
     QVERIFY2(closed >= 0,
              qPrintable(QStringLiteral("Orca never came back to ") + opener +
                         QStringLiteral(" as the window closed; it said:\n") + said().mid(before).join('\n')));
-    // Everything Orca said from the opening until it came back to the chart.
-    const QString whole = said().mid(before, closed - 1 - before).join(QLatin1Char(' '));
+    // Everything Orca said of the window, from its name until Orca came back to the chart. (What it said before of
+    // the chart's button, the button's own description among it, is not the window's.)
+    const QStringList heardSince = said().mid(before, closed - 1 - before);
+    const auto named = std::find_if(heardSince.begin(), heardSince.end(),
+                                    [&](const QString &utterance) { return utterance.contains(expected.first()); });
+    const QString whole = QStringList(named, heardSince.end()).join(QLatin1Char(' '));
     qInfo("Orca said as the window opened and closed:\n%s",
           qPrintable(saidAsLogged().mid(before, closed - before).join('\n')));
     const QString missing = firstOutOfOrder(whole, expected);
