@@ -1,5 +1,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ARCH=arm64 (any Debian architecture) builds the program and its tests for it with Debian's cross compiler, and
+# they run under qemu-user (cmake/debian-cross.cmake); make test-release ARCH=arm64 does so in a fresh chroot.
+ARCH ?=
+ifneq ($(ARCH),$(filter $(ARCH),$(shell dpkg --print-architecture)))
+CROSS = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/debian-cross.cmake -DVANTRIC_ARCH=$(ARCH)
+INSTALL_DEPS = scripts/install-deps --arch $(ARCH)
+else
+INSTALL_DEPS = scripts/install-deps
+endif
 
 .PHONY: all deps test-deps long-deps deb-deps configure build run test check clean
 
@@ -7,20 +16,20 @@ all: build
 
 # Each step installs only what it needs besides what the one before it did: see scripts/install-deps.
 deps:
-	@scripts/install-deps run
+	@$(INSTALL_DEPS) run
 
 test-deps: deps
-	@scripts/install-deps test
+	@$(INSTALL_DEPS) test $(if $(CROSS),fuzz)
 
 long-deps: test-deps
 	@scripts/install-deps long
 
 deb-deps: deps
-	@scripts/install-deps deb
+	@$(INSTALL_DEPS) deb
 
 # The builds' options are named in CMakePresets.json (cmake --list-presets); the folders here.
 configure: deps
-	cmake --preset default -B $(BUILD)
+	cmake --preset default -B $(BUILD) $(CROSS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,20 +40,24 @@ run: build
 # Each run of the tests is checked to leave no process running and nothing mounted (scripts/leave-nothing).
 LEAVE_NOTHING = scripts/leave-nothing
 
-# Every test that guards behaviour, the monkey with a short run: a few minutes once built.
+# Every test that guards behaviour, the monkey with a short run: a few minutes once built. With ARCH, the fuzz
+# targets' corpora besides, run once on that architecture.
 test: build test-deps
 	$(LEAVE_NOTHING) ctest --preset default --test-dir $(BUILD) -j $(JOBS)
+	$(if $(CROSS),$(MAKE) --no-print-directory fuzz-check ARCH=$(ARCH))
 
 # The committed HEAD (or COMMIT=REV) tried on a fresh Debian release, RELEASE=bookworm, trixie or sid: a chroot
 # made with mmdebstrap from this machine's own apt sources, a clone, and make test there (see scripts/test-release),
 # then the long tests LONG_TESTS names (all, or a pattern of names such as screen_reader_test), stopped after
-# TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here.
+# TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here. With ARCH=arm64 (armhf,
+# s390x, i386, ppc64el, riscv64, ...), built there for that architecture and tested under qemu-user, stopped after
+# 90 minutes; the log is then RELEASE-ARCH.log.
 COMMIT ?= HEAD
-TIMEOUT ?= 45
+TIMEOUT ?= $(if $(CROSS),90,45)
 LONG_TESTS ?=
 .PHONY: test-release release-deps
 test-release:
-	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)"
+	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")
 
 # The Debian package of the committed HEAD (or COMMIT=REV) made and tried as Debian's archive does, on a fresh
 # chroot of RELEASE (bookworm, trixie or sid), made with mmdebstrap as for make test-release (see scripts/deb-release):
@@ -111,16 +124,18 @@ clean:
 
 # The Debian package, built by dpkg-buildpackage from a copy of the source under $(BUILD)/deb, where it also
 # leaves the .deb, since it writes next to the folder it builds. Without the tests, which make test runs (and
-# make deb-release runs as the package is built): the package is the same either way.
+# make deb-release runs as the package is built): the package is the same either way. With ARCH=arm64, the
+# package for that architecture, built with the cross compiler (dpkg-buildpackage -a).
 .PHONY: deb
 DEB_DIR = $(BUILD)/deb
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+DEB_ARCH = $(if $(CROSS),$(ARCH),$$(dpkg-architecture -qDEB_HOST_ARCH))
 deb: deb-deps
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/vantric-$(DEB_VERSION)
 	tar -cf - --exclude=./.git --exclude='./build*' --exclude=./$(BUILD) . | tar -xf - -C $(DEB_DIR)/vantric-$(DEB_VERSION)
-	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && DEB_BUILD_OPTIONS="nocheck $$DEB_BUILD_OPTIONS" dpkg-buildpackage -us -uc -b -Pnocheck
-	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb)"
+	cd $(DEB_DIR)/vantric-$(DEB_VERSION) && DEB_BUILD_OPTIONS="nocheck $$DEB_BUILD_OPTIONS" dpkg-buildpackage -us -uc -b -Pnocheck $(if $(CROSS),-a$(ARCH))
+	@echo "The package is $$(realpath $(DEB_DIR)/vantric_$(DEB_VERSION)_$(DEB_ARCH).deb)"
 
 # Draws afresh the pictures the snapshot test compares with (the windows it lists, in each look) and those in the
 # README, after a change of look that is meant.
@@ -176,9 +191,12 @@ bench: deps
 FUZZ_BUILD ?= $(BUILD)/fuzzers
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz fuzz-build fuzz-check
+# With ARCH=s390x (any other architecture), each target is built for it and runs its corpus once under qemu-user,
+# through a plain driver, undefined behaviour trapping (VANTRIC_FUZZ_ENGINE=corpus in fuzz/CMakeLists.txt).
+FUZZ_OPTIONS = $(if $(CROSS),$(CROSS) -DVANTRIC_CROSS_CLANG=ON -DVANTRIC_FUZZ_ENGINE=corpus,-DCMAKE_CXX_COMPILER=clang++)
 fuzz-build:
-	@scripts/install-deps fuzz
-	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(INSTALL_DEPS) fuzz
+	cmake -S fuzz -B $(FUZZ_BUILD) $(FUZZ_OPTIONS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build

@@ -16,7 +16,7 @@ using namespace vantric;
 namespace {
 
 // Of waiting alone, on a machine shared with other builds: each reading starts a Python interpreter.
-constexpr int kTimeoutMs = 60000;
+constexpr int kTimeoutMs = vantric::waitLimit(60000);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "accessibility_bus.h"
+#include "event_wait.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -13,8 +14,8 @@
 namespace {
 
 // A whole run, on a machine shared with other builds: each of its thousands of questions crosses two buses.
-constexpr int kRunTimeoutMs = 20 * 60 * 1000;
-constexpr int kTimeoutMs = 30000;
+constexpr int kRunTimeoutMs = vantric::waitLimit(20 * 60 * 1000);
+constexpr int kTimeoutMs = vantric::waitLimit(30000);
 constexpr int kDefaultSeed = 17;
 constexpr int kDefaultActions = 400;
 

@@ -16,7 +16,7 @@
 // started plainly, and end with status 0 on Alt+X.
 namespace {
 
-constexpr int kWindowTimeoutMs = 15000;
+constexpr int kWindowTimeoutMs = vantric::waitLimit(15000);
 // Centres of Tin's button and of "How to Use" on the screen.
 constexpr QPoint kTinButton(4 + 832 + 32, 30 + 216 + 16);
 constexpr QPoint kHowToUseButton(4 + 968 + 40, 30 + 424 + 12);

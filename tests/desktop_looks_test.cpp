@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -42,12 +43,11 @@ using namespace vantric;
 namespace {
 
 // Of waiting alone: a QTRY loop also spends the time its polls take.
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = vantric::waitLimit(5000);
 // Tall enough for Tin's sheet, centred, to open below the chart and leave all of it to be seen.
 constexpr QSize kScreen(1280, 1400);
 constexpr QPoint kTinButton(4 + 832 + 32, 30 + 216 + 16);
 const QString kTinTitle = QStringLiteral("Tin - Sn");
-const QString kPlatformThemes = QStringLiteral("/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so");
 
 const char *const kBreezeDark = "[General]\nColorScheme=BreezeDark\n"
                                 "[Colors:Window]\nBackgroundNormal=42,46,50\nForegroundNormal=252,252,252\n"
@@ -994,8 +994,11 @@ void DesktopLooksTest::noDesktopHasAPlatformThemeLoaded_data() {
 void DesktopLooksTest::noDesktopHasAPlatformThemeLoaded() {
     QFETCH(QStringList, environment);
     QFETCH(bool, plainQtLoadsOne);
-    QVERIFY2(QFileInfo::exists(kPlatformThemes),
-             qPrintable(kPlatformThemes + QStringLiteral(" is not installed (scripts/install-deps test)")));
+    // The GTK theme of the Qt the program runs on, for its own processor.
+    const QString gtkTheme =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqgtk3.so");
+    QVERIFY2(QFileInfo::exists(gtkTheme),
+             qPrintable(gtkTheme + QStringLiteral(" is not installed (scripts/install-deps test)")));
     const auto themesMapped = [](qint64 pid) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
         QStringList found;

@@ -24,7 +24,7 @@ using namespace vantric;
 namespace {
 
 // Of waiting alone: a QTRY loop also spends the time its polls take.
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = vantric::waitLimit(5000);
 const QPoint kChartClientOrigin = kChartClientArea.topLeft();
 const QSize kChartClientSize = kChartClientArea.size();
 

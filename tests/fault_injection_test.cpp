@@ -5,6 +5,7 @@
 #include "shell/top_level_window.h"
 #include "shell/window_host.h"
 
+#include "event_wait.h"
 #include "modal_driver.h"
 #include "warning_recorder.h"
 
@@ -26,7 +27,7 @@ Q_DECLARE_METATYPE(vantric::WindowingOperation)
 namespace {
 
 const Failure kInjected{1450, "Not enough system resources to finish the operation"};
-constexpr int kEndWithinMs = 10000;
+constexpr int kEndWithinMs = vantric::waitLimit(10000);
 // In a list of presses: the title bar's close button of the window on top.
 const QString kTitleBarClose = QStringLiteral("(close)");
 
@@ -214,7 +215,7 @@ void FaultInjectionTest::theProgramFailsTheSameAsAProcess() {
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VANTRIC_FAULT_PROGRAM), arguments);
     QVERIFY(program.waitForStarted());
-    QVERIFY2(program.waitForFinished(30000), "the program did not end");
+    QVERIFY2(program.waitForFinished(vantric::waitLimit(30000)), "the program did not end");
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() != 0, qPrintable(errors));

@@ -27,7 +27,7 @@ using namespace vantric;
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = vantric::waitLimit(5000);
 
 // The program's windows in one look, with the chart shown as at start-up.
 struct RunningProgram {

@@ -54,9 +54,9 @@ constexpr int kDefaultActions = 100000;
 // Loop passes without anything pending before the state counts as settled after an action.
 constexpr int kQuietPasses = 3;
 // How long a broken invariant may take to mend itself (an activation travels through the event queue).
-constexpr int kSettleMs = 500;
+constexpr int kSettleMs = vantric::waitLimit(500);
 // An action that opens no sheet returns at once; one that is still under way after this is stuck.
-constexpr int kActionMs = 5000;
+constexpr int kActionMs = vantric::waitLimit(5000);
 constexpr int kRecentActionsShown = 12;
 
 // Every warning Qt prints while the program runs is a fault.

@@ -5,6 +5,7 @@
 #include "description/program_identity.h"
 
 #include "chart_geometry.h"
+#include "event_wait.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = vantric::waitLimit(5000);
 const QString kAppId = QString::fromUtf8(vantric::kDesktopFileName);
 
 struct Finished {

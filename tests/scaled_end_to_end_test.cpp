@@ -16,7 +16,7 @@ using namespace vantric;
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = vantric::waitLimit(5000);
 constexpr int kScale = 2;
 // A screen of a density that desktops scale by 2.
 const QSize kScreen(2560, 1600);

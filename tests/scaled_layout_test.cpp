@@ -16,6 +16,7 @@
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_window.h"
 #include "description/window_names.h"
+#include "event_wait.h"
 #include "platform/platform_fonts.h"
 #include "sheets/example_sheet.h"
 #include "shell/caption_label.h"
@@ -220,7 +221,8 @@ std::map<QString, ProbedWindow> runProbe(const QStringList &environment, const Q
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--probe"), directory.path(), QStringLiteral("--face"), face});
-    if (!child.waitForFinished(240000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    if (!child.waitForFinished(vantric::waitLimit(240000)) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
         problem = QStringLiteral("the probe with %1 failed").arg(environment.join(QLatin1Char(' ')));
         return {};
     }

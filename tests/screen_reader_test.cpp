@@ -6,6 +6,7 @@
 #include "accessibility_bus.h"
 #include "chart_geometry.h"
 #include "end_process.h"
+#include "event_wait.h"
 #include "text_order.h"
 #include "x_session.h"
 
@@ -39,7 +40,7 @@ using namespace vantric;
 namespace {
 
 // Orca takes a few seconds to start and to follow each event on a machine shared with other builds.
-constexpr int kTimeoutMs = 60000;
+constexpr int kTimeoutMs = vantric::waitLimit(60000);
 constexpr char kOrca[] = "/usr/bin/orca";
 // Where the buses, the program and Orca keep settings: never the user's own.
 constexpr const char *kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = vantric::waitLimit(15000);
 
 // One property of a window as xprop prints it, without the type: `NAME(TYPE) = value`, or the lines under
 // `NAME(TYPE):`. Empty if the window does not have it.

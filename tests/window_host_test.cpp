@@ -94,7 +94,7 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
             window->close();
     });
     open();
-    return QTest::qWaitFor([&] { return ran; }, 5000);
+    return QTest::qWaitFor([&] { return ran; }, vantric::waitLimit(5000));
 }
 
 // The control a reader is told has the focus in a window.

@@ -5,7 +5,9 @@
 // loads no image decoder and no image-format plugin, and a picture's pixels are read where the program is
 // mapped. A picture is named by its file name (banner.jpg, banner@2x.jpg); opaque pictures are kept as
 // QImage::Format_RGB32, others as QImage::Format_ARGB32_Premultiplied, the forms the painter draws without
-// converting them.
+// converting them. Each pixel is written as its 32-bit word, least significant byte first, whatever the byte
+// order of the machine that runs this: the source is the same wherever the program is built, and a machine of the
+// other order turns the words round as it reads them (storedPicture()).
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -17,17 +19,21 @@
 
 namespace {
 
-// Every byte as a three-digit octal escape: no escape can run into the character after it.
-std::string octalLiteral(const uchar *bytes, qsizetype count) {
+// Every byte of the words, least significant first, as a three-digit octal escape: no escape can run into the
+// character after it.
+std::string octalLiteral(const quint32 *words, qsizetype count) {
     std::string text;
-    text.reserve(static_cast<std::size_t>(count) * 4 + 2);
+    text.reserve(static_cast<std::size_t>(count) * 16 + 2);
     text += '"';
     for (qsizetype index = 0; index < count; ++index) {
-        const unsigned value = bytes[index];
-        text += '\\';
-        text += static_cast<char>('0' + ((value >> 6) & 7U));
-        text += static_cast<char>('0' + ((value >> 3) & 7U));
-        text += static_cast<char>('0' + (value & 7U));
+        const quint32 word = words[index];
+        for (int byte = 0; byte < 4; ++byte) {
+            const unsigned value = (word >> (8 * byte)) & 0xffU;
+            text += '\\';
+            text += static_cast<char>('0' + ((value >> 6) & 7U));
+            text += static_cast<char>('0' + ((value >> 3) & 7U));
+            text += static_cast<char>('0' + (value & 7U));
+        }
     }
     text += '"';
     return text;
@@ -59,7 +65,7 @@ int main(int argc, char **argv) {
         const std::string name = QFileInfo(path).fileName().toStdString();
         const std::string symbol = "kPixels" + std::to_string(index - 2);
         append(pixels, "// ", name, "\nalignas(16) constexpr char ", symbol, "[] =\n    ",
-               octalLiteral(image.constBits(), image.sizeInBytes()), ";\n");
+               octalLiteral(reinterpret_cast<const quint32 *>(image.constBits()), image.sizeInBytes() / 4), ";\n");
         append(table, "    {\"", name, "\", ", std::to_string(image.width()), ", ", std::to_string(image.height()),
                ", ", opaque ? "true" : "false", ", ", symbol, "},\n");
     }

@@ -71,7 +71,9 @@ void installPlatformFonts() {
         // Read in place: the font database keeps what it is given for as long as the program runs.
         QFontDatabase::addApplicationFontFromData(
             face.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()), face.size())
+                // The face lies in the program's own memory, so its size fits a qsizetype on a 32-bit machine too.
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()),
+                                          static_cast<qsizetype>(face.size()))
                 : face.uncompressedData());
     }
     // A family the program carries is found by its own name, so a face drawn for one (the bitmap face's stand-in)

@@ -1,6 +1,7 @@
 #include "accessibility_bus.h"
 
 #include "end_process.h"
+#include "event_wait.h"
 
 #include <QTest>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
+constexpr int kTimeoutMs = vantric::waitLimit(20000);
 
 QProcessEnvironment busEnvironment(const QString &display, const QString &runtimeDirectory) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -14,9 +14,21 @@
 
 #include <QTest>
 
+#ifndef VANTRIC_WAIT_SCALE
+#define VANTRIC_WAIT_SCALE 1
+#endif
+
 namespace vantric {
 
-inline constexpr int kTryTimeoutMs = 5000;
+// A build for another architecture (cmake/debian-cross.cmake) runs the tests and the program under emulation, several
+// times slower, on a machine that may be busy besides: each longest wait for an event, after which it counts as
+// missed, is VANTRIC_WAIT_SCALE times as long there (tests/CMakeLists.txt). The events waited for are the same.
+inline constexpr int kWaitScale = VANTRIC_WAIT_SCALE;
+constexpr int waitLimit(int milliseconds) {
+    return milliseconds * kWaitScale;
+}
+
+inline constexpr int kTryTimeoutMs = waitLimit(5000);
 
 } // namespace vantric
 

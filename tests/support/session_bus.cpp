@@ -1,12 +1,13 @@
 #include "session_bus.h"
 
 #include "end_process.h"
+#include "event_wait.h"
 
 #include <sys/prctl.h>
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
+constexpr int kTimeoutMs = vantric::waitLimit(20000);
 
 } // namespace
 

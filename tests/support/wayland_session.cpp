@@ -1,6 +1,7 @@
 #include "wayland_session.h"
 
 #include "end_process.h"
+#include "event_wait.h"
 #include "window_manager_probe.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+constexpr int kTimeoutMs = vantric::waitLimit(10000);
 const QString kSocket = QStringLiteral("vantric-test");
 const char *const kX11Sockets = "/tmp/.X11-unix";
 

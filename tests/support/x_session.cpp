@@ -2,6 +2,7 @@
 
 #include "chart_pixels.h"
 #include "end_process.h"
+#include "event_wait.h"
 #include "window_manager_probe.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kToolTimeoutMs = 10000;
+constexpr int kToolTimeoutMs = vantric::waitLimit(10000);
 
 QProcessEnvironment displayEnvironment(const QString &display) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
