@@ -47,6 +47,8 @@ QStringList expectedFiles() {
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         files << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/").arg(size) + kAppId + QStringLiteral(".png");
     files << QStringLiteral("usr/share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg");
+    // Why lintian's one remark about the program does not hold for it (debian/vantric.lintian-overrides).
+    files << QStringLiteral("usr/share/lintian/overrides/vantric");
     files.sort();
     return files;
 }
