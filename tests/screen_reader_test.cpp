@@ -358,10 +358,9 @@ private:
     // other work does: Orca then takes every event of the opening at once, in the order of its own priorities
     // rather than as they came. True once the window was shown.
     bool holdOrcaWhileAWindowOpens(const std::function<void()> &open) const;
-    // A push button as Orca says it: "Tin push button." (or "Tin button." where AT-SPI names the role so).
-    QString heardAsButton(const QString &caption) const {
-        return caption + QLatin1Char(' ') + m_pushButton + QLatin1Char('.');
-    }
+    // A push button as Orca says it: "Tin push button" (or "Tin button" where AT-SPI names the role so). Orca 43 and
+    // 48 end the utterance with a full stop, Orca 51 (Debian unstable) does not; the words are what matter.
+    QString heardAsButton(const QString &caption) const { return caption + QLatin1Char(' ') + m_pushButton; }
 
     QString m_pushButton; // AT-SPI's name for the role
     std::unique_ptr<QTemporaryDir> m_home;
