@@ -204,10 +204,12 @@ void AccessibilityEndToEndTest::aReaderReadsTheChartAndTinsSheet() {
         readUntil([&](const QString &text) { return trimmed(windowRead(text, dialog)).contains(focusedBack); });
     const QStringList sheetLines = windowRead(sheet, dialog);
     qInfo("The reader gets Tin's sheet as:\n%s", qPrintable(sheetLines.join(QLatin1Char('\n'))));
-    // The whole record is the dialog's description, which a reader says after its name as it opens.
+    // The whole record is the sheet's one label that no relation ties to anything, first in it, which a reader says
+    // after the dialog's name as it opens; the dialog has no description to say besides.
     const QStringList expected{
-        dialog + QStringLiteral(" description \"Tin, symbol Sn, atomic number 50, atomic weight 118.71, discovered by "
-                                "Unknown, country Unknown, year Ancient.\" active"),
+        dialog + QStringLiteral(" active"),
+        QStringLiteral("label \"Tin, symbol Sn, atomic number 50, atomic weight 118.71, discovered by Unknown, country "
+                       "Unknown, year Ancient.\""),
         QStringLiteral("panel \"Tin\""),
         QStringLiteral("label \"Sn\" labelled-by \"Tin\""),
         QStringLiteral("label \"atomic number 50\" labelled-by \"Tin\""),

@@ -58,8 +58,8 @@ QString roleName(QAccessible::Role role) {
 struct Expected {
     const char *control = ""; // objectName, or "" for the window itself
     QAccessible::Role role = QAccessible::NoRole;
-    const char *name = "";
-    const char *description = ""; // nullptr for a sheet's own, which heardAtOpening checks against the catalogue
+    const char *name = ""; // nullptr for a sheet's summary, which heardAtOpening checks against the catalogue
+    const char *description = "";
 };
 
 // The chart's headers, legends and bands as a reader says them.
@@ -96,7 +96,8 @@ constexpr Expected kChart[] = {
 };
 
 constexpr Expected kTin[] = {
-    {"", QAccessible::Dialog, "Tin - Sn", nullptr},
+    {"", QAccessible::Dialog, "Tin - Sn"},
+    {"Summary", QAccessible::StaticText, nullptr},
     {"ElementName", QAccessible::Grouping, "Tin"},
     {"ElemSymbol", QAccessible::StaticText, "Sn"},
     {"AtomicNumber", QAccessible::StaticText, "atomic number 50"},
@@ -111,7 +112,8 @@ constexpr Expected kTin[] = {
 };
 
 constexpr Expected kUnnilquadrium[] = {
-    {"", QAccessible::Dialog, "Unnilquadrium - Unq", nullptr},
+    {"", QAccessible::Dialog, "Unnilquadrium - Unq"},
+    {"Summary", QAccessible::StaticText, nullptr},
     {"ElementName", QAccessible::Grouping, "Unnilquadrium *"},
     {"ElemSymbol", QAccessible::StaticText, "Unq"},
     {"AtomicNumber", QAccessible::StaticText, "atomic number 104"},
@@ -124,7 +126,8 @@ constexpr Expected kUnnilquadrium[] = {
 };
 
 constexpr Expected kExample[] = {
-    {"", QAccessible::Dialog, "How to Use", nullptr},
+    {"", QAccessible::Dialog, "How to Use"},
+    {"Summary", QAccessible::StaticText, nullptr},
     {"ElementName", QAccessible::Grouping, "Oxhimium"},
     {"ElemSymbol", QAccessible::StaticText, "Oh"},
     {"AtomicNumber", QAccessible::StaticText, "atomic number 112"},
@@ -141,8 +144,8 @@ template <std::size_t N> void addRows(const char *window, const Expected (&rows)
     for (const Expected &row : rows)
         QTest::addRow("%s %s", window, *row.control ? row.control : "window")
             << QString::fromLatin1(window) << QString::fromLatin1(row.control) << row.role
-            << QString::fromUtf8(row.name) << QString::fromUtf8(row.description ? row.description : "")
-            << (row.description != nullptr);
+            << QString::fromUtf8(row.name ? row.name : "") << QString::fromUtf8(row.description)
+            << (row.name != nullptr);
 }
 
 } // namespace
@@ -175,7 +178,7 @@ void AccessibilityTest::rolesAndNames_data() {
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<bool>("describedHere");
+    QTest::addColumn<bool>("namedHere");
     addRows("Vantric", kChart);
     addRows("Tin", kTin);
     addRows("Unnilquadrium", kUnnilquadrium);
@@ -188,15 +191,15 @@ void AccessibilityTest::rolesAndNames() {
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QFETCH(bool, describedHere);
+    QFETCH(bool, namedHere);
     const std::unique_ptr<TopLevelWindow> host = built(window);
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(host.get());
     QAccessibleInterface *node = control.isEmpty() ? root : nodeNamed(walk(root), control);
     QVERIFY2(node, "the control is not in the window's tree");
     QCOMPARE(roleName(node->role()), roleName(role));
-    QCOMPARE(node->text(QAccessible::Name), name);
-    if (describedHere)
-        QCOMPARE(node->text(QAccessible::Description), description);
+    if (namedHere)
+        QCOMPARE(node->text(QAccessible::Name), name);
+    QCOMPARE(node->text(QAccessible::Description), description);
 }
 
 void AccessibilityTest::everyControlIsNamed_data() {
@@ -204,14 +207,15 @@ void AccessibilityTest::everyControlIsNamed_data() {
     QTest::addColumn<int>("nodes");
     // The chart: 2 commands, 112 elements, the 21 labels with a caption, the banner, the status bar and its panel.
     QTest::newRow("chart") << QStringLiteral("Vantric") << 138;
-    // A sheet: the frame and its 9 labels, "Back to Table", and the footnote if there is one.
-    QTest::newRow("Tin") << QStringLiteral("Tin") << 11;
-    QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium") << 12;
+    // A sheet: its summary, the frame and its 9 labels, "Back to Table", and the footnote if there is one.
+    QTest::newRow("Tin") << QStringLiteral("Tin") << 12;
+    QTest::newRow("Unnilquadrium") << QStringLiteral("Unnilquadrium") << 13;
     // Example: a sheet and its 4 callouts.
-    QTest::newRow("Example") << QStringLiteral("Example") << 15;
+    QTest::newRow("Example") << QStringLiteral("Example") << 16;
 }
 
-// Each node of a window is a control, and says what it is; only the status bar speaks through its panel.
+// Each node of a window is a control or the window's summary, and says what it is; only the status bar speaks
+// through its panel.
 void AccessibilityTest::everyControlIsNamed() {
     QFETCH(QString, window);
     QFETCH(int, nodes);
@@ -219,11 +223,11 @@ void AccessibilityTest::everyControlIsNamed() {
     const QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(host.get()));
     QCOMPARE(tree.size(), nodes);
     for (QAccessibleInterface *node : tree) {
-        const QWidget *widget = qobject_cast<QWidget *>(node->object());
-        QVERIFY2(widget, "a node of the tree is not a control");
+        QVERIFY2(qobject_cast<QWidget *>(node->object()) || qobject_cast<WindowSummary *>(node->object()),
+                 "a node of the tree is neither a control nor the window's summary");
         if (node->role() != QAccessible::StatusBar)
             QVERIFY2(!node->text(QAccessible::Name).isEmpty(),
-                     qPrintable(widget->objectName() + QStringLiteral(" has no name for a reader")));
+                     qPrintable(node->object()->objectName() + QStringLiteral(" has no name for a reader")));
     }
 }
 
@@ -273,8 +277,13 @@ void AccessibilityTest::sheetsReadInOrder() {
     QFETCH(QString, window);
     QFETCH(QStringList, names);
     const std::unique_ptr<TopLevelWindow> sheet = built(window);
+    QList<QAccessibleInterface *> tree = walk(QAccessible::queryAccessibleInterface(sheet.get()));
+    // The summary of the whole comes first, then each piece.
+    QVERIFY(!tree.isEmpty());
+    QVERIFY(sheet->summary());
+    QCOMPARE(tree.takeFirst()->object(), sheet->summary());
     QStringList read;
-    for (QAccessibleInterface *node : walk(QAccessible::queryAccessibleInterface(sheet.get())))
+    for (QAccessibleInterface *node : tree)
         read << node->text(QAccessible::Name);
     QCOMPARE(read, names);
 }
@@ -404,8 +413,9 @@ struct Opened {
     QAccessibleInterface *focused() const { return dialog->focusChild(); }
 };
 
-// A reader speaks, in place of a dialog's description, the labels in it of three words or more that no relation
-// ties to a caption: a sheet must have none, or its description is never heard.
+// As a dialog opens a reader speaks, after its name, its description or, in its place, the labels in it of three
+// words or more that no relation ties to anything; some readers say both. A sheet says its summary that way and no
+// other, so that every reader says it once, and no other label besides.
 QStringList labelsStandingAlone(QAccessibleInterface *root) {
     QStringList alone;
     for (QAccessibleInterface *node : walk(root))
@@ -435,7 +445,10 @@ void AccessibilityTest::heardAtOpening() {
     QCOMPARE(sheet.dialog->role(), QAccessible::Dialog);
     QVERIFY(sheet.dialog->state().active);
     QCOMPARE(sheet.dialog->text(QAccessible::Name), QString::fromStdString(ElementCatalogue::sheetTitle(element)));
-    const QString said = sheet.dialog->text(QAccessible::Description);
+    QCOMPARE(sheet.dialog->text(QAccessible::Description), QString());
+    const QStringList alone = labelsStandingAlone(sheet.dialog);
+    QCOMPARE(alone.size(), 1);
+    const QString said = alone.first();
     const auto text = [](std::string_view caption, std::string_view value) {
         return QString::fromLatin1(caption) + QString::fromLatin1(value);
     };
@@ -455,7 +468,12 @@ void AccessibilityTest::heardAtOpening() {
     // Nothing before the name, and nothing after the last fact but the full stop.
     QVERIFY2(said.startsWith(parts.first()), qPrintable(said));
     QVERIFY2(said.mid(end).isEmpty() || said.mid(end) == QStringLiteral("."), qPrintable(said));
-    QCOMPARE(labelsStandingAlone(sheet.dialog), QStringList());
+    // It shows with the sheet, where the sheet is, first in it, and takes no focus.
+    QAccessibleInterface *summary = sheet.dialog->child(0);
+    QCOMPARE(summary->text(QAccessible::Name), said);
+    QCOMPARE(summary->parent()->object(), sheet.window);
+    QVERIFY(!summary->state().invisible && !summary->state().offscreen && !summary->state().focusable);
+    QCOMPARE(summary->rect(), QRect(sheet.window->mapToGlobal(QPoint(0, 0)), sheet.window->size()));
 
     VANTRIC_TRY_VERIFY(sheet.focused());
     QCOMPARE(sheet.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));
@@ -480,7 +498,9 @@ void AccessibilityTest::exampleIsHeardAsAnExplanation() {
     const Opened example(QStringLiteral("Example"));
     QVERIFY(QTest::qWaitForWindowActive(example.window));
     QCOMPARE(example.dialog->text(QAccessible::Name), QStringLiteral("How to Use"));
-    const QStringList sentences = example.dialog->text(QAccessible::Description).split(QStringLiteral(". "));
+    const QStringList alone = labelsStandingAlone(example.dialog);
+    QCOMPARE(alone.size(), 1);
+    const QStringList sentences = alone.first().split(QStringLiteral(". "));
     QVERIFY2(sentences.first().contains(QStringLiteral("explains")) &&
                  sentences.first().contains(QStringLiteral("data sheet")),
              qPrintable(sentences.first()));
@@ -520,7 +540,6 @@ void AccessibilityTest::exampleIsHeardAsAnExplanation() {
     const QString &rows = sentences.last();
     QVERIFY2(rows.contains(caption("Label1")) && rows.contains(caption("Label3")) && rows.contains(caption("Label6")),
              qPrintable(rows));
-    QCOMPARE(labelsStandingAlone(example.dialog), QStringList());
     VANTRIC_TRY_VERIFY(example.focused());
     QCOMPARE(example.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));
 }

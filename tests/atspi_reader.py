@@ -5,7 +5,8 @@ Usage: atspi_reader.py PID
        atspi_reader.py --hear PID ROLE NAME...
        atspi_reader.py --press PID NAME...
 Each line is indented by depth: the role (in the words of pyatspi's constant for it), the name in quotes, then what a
-reader adds to it: the description, "focused" and "active", and the caption a value is labelled by.
+reader adds to it: the description, "focused" and "active", "hidden" where it does not show (a reader passes it
+over), and the caption a value is labelled by.
 Exits 1 while the program is not on the accessibility bus.
 
 With --press it asks each named push button, in turn, for its "Press" action, as voice-control and switch-access
@@ -48,6 +49,8 @@ def line(node, depth):
     states = node.getState()
     words += [word for state, word in ((pyatspi.STATE_ACTIVE, "active"), (pyatspi.STATE_FOCUSED, "focused"))
               if states.contains(state)]
+    if not states.contains(pyatspi.STATE_SHOWING):
+        words.append("hidden")
     words += ['labelled-by "%s"' % name for name in labels_of(node)]
     return "  " * depth + " ".join(words)
 

@@ -9,6 +9,7 @@
 
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -87,9 +88,78 @@ public:
     }
 };
 
+// A window's summary, read as a label of its own, first in the window: a reader speaks a dialog's labels that no
+// relation ties to anything as it opens, after the dialog's name, whichever order the events of the opening came in.
+// It covers the window's client area, shows while the window shows, and offers no action.
+class AccessibleWindowSummary : public QAccessibleInterface {
+public:
+    explicit AccessibleWindowSummary(WindowSummary *summary) : m_summary(summary) {}
+
+    bool isValid() const override { return !m_summary.isNull(); }
+    QObject *object() const override { return m_summary; }
+    QWindow *window() const override { return isValid() ? m_summary->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override {
+        return isValid() ? QAccessible::queryAccessibleInterface(m_summary->window()) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override {
+        return isValid() && t == QAccessible::Name ? m_summary->text() : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const TopLevelWindow *window = m_summary->window();
+        return {window->mapToGlobal(QPoint(0, 0)), window->size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        if (!isValid() || !m_summary->window()->isVisible()) {
+            state.invisible = true;
+            state.offscreen = true;
+        }
+        return state;
+    }
+
+private:
+    QPointer<WindowSummary> m_summary;
+};
+
 class AccessibleTopLevelWindow : public AccessibleContainer {
 public:
     explicit AccessibleTopLevelWindow(TopLevelWindow *window) : AccessibleContainer(window) {}
+
+    // The summary, if the window has one, comes first; then the controls in reading order.
+    int childCount() const override { return AccessibleContainer::childCount() + (summary() ? 1 : 0); }
+
+    QAccessibleInterface *child(int index) const override {
+        if (WindowSummary *first = summary()) {
+            if (index == 0)
+                return QAccessible::queryAccessibleInterface(first);
+            --index;
+        }
+        return AccessibleContainer::child(index);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child)
+            return -1;
+        WindowSummary *first = summary();
+        if (!first)
+            return AccessibleContainer::indexOfChild(child);
+        if (child->object() == first)
+            return 0;
+        const int index = AccessibleContainer::indexOfChild(child);
+        return index < 0 ? -1 : index + 1;
+    }
 
     // Asked each time: the builder makes a window a dialog after creating it.
     QAccessible::Role role() const override {
@@ -103,6 +173,9 @@ public:
             return widget()->windowTitle();
         return AccessibleContainer::text(t);
     }
+
+private:
+    WindowSummary *summary() const { return static_cast<const TopLevelWindow *>(widget())->summary(); }
 };
 
 class AccessibleFrameBox : public AccessibleContainer {
@@ -216,6 +289,8 @@ private:
 QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
     if (auto *window = qobject_cast<TopLevelWindow *>(object))
         return new AccessibleTopLevelWindow(window);
+    if (auto *summary = qobject_cast<WindowSummary *>(object))
+        return new AccessibleWindowSummary(summary);
     if (auto *frame = qobject_cast<FrameBox *>(object))
         return new AccessibleFrameBox(frame);
     if (auto *label = qobject_cast<CaptionLabel *>(object))

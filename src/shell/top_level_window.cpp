@@ -4,6 +4,7 @@
 #include "platform/clipboard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -30,7 +31,23 @@ std::optional<char> searchCharacter(const QKeyEvent &event) {
     return std::nullopt;
 }
 
+// Tells a reader that the summary, which has no widget of its own, shows or hides with its window.
+void tellShown(WindowSummary *summary, bool shown) {
+    if (!summary || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(summary, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
+
+WindowSummary::WindowSummary(QString text, TopLevelWindow *window) : QObject(window), m_text(std::move(text)) {
+    setObjectName(QStringLiteral("Summary"));
+}
+
+TopLevelWindow *WindowSummary::window() const {
+    return static_cast<TopLevelWindow *>(parent());
+}
 
 TopLevelWindow::TopLevelWindow(std::function<void()> onCloseCommand, QWidget *parent)
     : QWidget(parent), m_onCloseCommand(std::move(onCloseCommand)) {
@@ -54,6 +71,21 @@ void TopLevelWindow::setBlocked(bool blocked) {
         m_typed.clear();
         m_lastTyped.reset();
     }
+}
+
+void TopLevelWindow::setSummary(const QString &text) {
+    delete m_summary;
+    m_summary = text.isEmpty() ? nullptr : new WindowSummary(text, this);
+}
+
+void TopLevelWindow::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    tellShown(m_summary, true);
+}
+
+void TopLevelWindow::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    tellShown(m_summary, false);
 }
 
 void TopLevelWindow::closeEvent(QCloseEvent *event) {

@@ -14,6 +14,24 @@ class QStatusBar;
 
 namespace vantric {
 
+class TopLevelWindow;
+
+// What a window says of itself as a whole, which a screen reader speaks after the window's name as it opens: a
+// sheet's whole record, How to Use's explanation. It is not drawn (the window's controls show the same words, piece
+// by piece) and takes no input; for a reader it is the window's one label that stands alone, with no caption.
+class WindowSummary : public QObject {
+    Q_OBJECT
+
+public:
+    WindowSummary(QString text, TopLevelWindow *window);
+
+    const QString &text() const { return m_text; }
+    TopLevelWindow *window() const;
+
+private:
+    QString m_text;
+};
+
 // The top-level window of one loaded instance: a close from the title bar goes to the host as an
 // unload, and a status bar, if the window has one, stays docked to the bottom edge. Keys that no control takes
 // come to the window: the copy key copies its text, and, where it has element buttons, letters and digits find one.
@@ -33,6 +51,9 @@ public:
     void findElementsByTyping(std::map<int, QWidget *> buttons) { m_elementButtons = std::move(buttons); }
     // What the copy key puts on the clipboard; while it is empty the key does nothing.
     void setCopyText(QString text) { m_copyText = std::move(text); }
+    // What the window says of itself as a whole; a window whose text is empty has no summary.
+    void setSummary(const QString &text);
+    WindowSummary *summary() const { return m_summary; }
     // Whether the keyboard has moved the focus in this window since it was shown (Tab, an arrow, typing, an access
     // key): from then on the focus shows wherever it goes, also where a click or the window's activation takes it.
     // Qt's own note of it (Qt::WA_KeyboardFocusChange) is dropped whenever the window is shown, and from Qt 6.11 on
@@ -46,9 +67,11 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void placeStatusBar();
@@ -65,6 +88,7 @@ private:
     std::string m_typed;
     std::optional<quint64> m_lastTyped;
     QString m_copyText;
+    WindowSummary *m_summary = nullptr; // a child of the window, deleted with it
     bool m_focusMovedByKeyboard = false;
     QPointer<QAbstractButton> m_heldByKey;
 };

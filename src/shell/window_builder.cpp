@@ -124,7 +124,7 @@ std::unique_ptr<TopLevelWindow> buildWindow(const WindowDescription &description
     window->setObjectName(QString::fromStdString(description.name));
     window->setWindowTitle(QString::fromStdString(description.title));
     window->setAccessibleName(QString::fromStdString(description.accessibleName));
-    window->setAccessibleDescription(QString::fromStdString(description.description));
+    window->setSummary(QString::fromStdString(description.description));
     window->setFont(platformFont(defaultFont()));
     if (!description.icon.empty()) {
         QIcon icon;
