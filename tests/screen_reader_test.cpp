@@ -415,9 +415,14 @@ void ScreenReaderTest::init() {
     m_orca->setProcessChannelMode(QProcess::MergedChannels);
     // Orca and whatever it starts share a process group of their own, ended with the test.
     endWithTest(*m_orca, 0);
-    m_orca->start(QString::fromLatin1(kOrca),
-                  {QStringLiteral("--user-prefs=") + m_home->filePath(QStringLiteral("orca")),
-                   QStringLiteral("--debug-file=") + m_log->path(), QStringLiteral("--disable=speech")});
+    // Braille is on in Orca's own settings, display or none; a user without a display may turn it off, and then
+    // Orca builds no braille line for what it presents.
+    QFETCH(bool, braille);
+    QStringList options{QStringLiteral("--user-prefs=") + m_home->filePath(QStringLiteral("orca")),
+                        QStringLiteral("--debug-file=") + m_log->path(), QStringLiteral("--disable=speech")};
+    if (!braille)
+        options << QStringLiteral("--disable=braille");
+    m_orca->start(QString::fromLatin1(kOrca), options);
     QVERIFY2(m_orca->waitForStarted(kTimeoutMs), qPrintable(m_orca->errorString()));
     m_orcaGroup = m_orca->processId();
     // Orca reads the active window as it starts: the chart by its name, then the focus on Hydrogen.
@@ -563,6 +568,7 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens_data() {
     QTest::addColumn<QString>("open");      // the key that opens the window, or "click" for the mouse
     QTest::addColumn<int>("number");        // the element whose sheet opens, or 0 for How to Use
     QTest::addColumn<bool>("behind");       // Orca held up while the window opens (holdOrcaWhileAWindowOpens)
+    QTest::addColumn<bool>("braille");      // Orca's braille on, as its settings have it, or turned off
     const QStringList toTin{"Right", "Down", "Down", "Down", "Down", "Left", "Left", "Left", "Left"};
     const QList<int> toTinStops{2, 10, 18, 36, 54, 53, 52, 51, 50};
     const QStringList sn{"s", "n"};
@@ -570,17 +576,30 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens_data() {
     const QStringList none;
     const QList<int> noStops;
     QTest::newRow("Tin, by way of Helium and Xenon")
-        << none << 0 << toTin << toTinStops << QStringLiteral("space") << 50 << false;
+        << none << 0 << toTin << toTinStops << QStringLiteral("space") << 50 << false << true;
     QTest::newRow("Unnilquadrium, found by typing unq, opened by Enter")
-        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << false;
-    QTest::newRow("Tin, clicked") << none << 0 << none << noStops << QStringLiteral("click") << 50 << false;
-    QTest::newRow("How to Use") << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << false;
+        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << false << true;
+    QTest::newRow("Tin, clicked") << none << 0 << none << noStops << QStringLiteral("click") << 50 << false << true;
+    QTest::newRow("How to Use") << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << false << true;
     QTest::newRow("Tin, found by typing sn, Orca behind")
-        << sn << 50 << none << noStops << QStringLiteral("space") << 50 << true;
+        << sn << 50 << none << noStops << QStringLiteral("space") << 50 << true << true;
     QTest::newRow("Unnilquadrium, found by typing unq, opened by Enter, Orca behind")
-        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << true;
-    QTest::newRow("Tin, clicked, Orca behind") << none << 0 << none << noStops << QStringLiteral("click") << 50 << true;
-    QTest::newRow("How to Use, Orca behind") << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << true;
+        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << true << true;
+    QTest::newRow("Tin, clicked, Orca behind")
+        << none << 0 << none << noStops << QStringLiteral("click") << 50 << true << true;
+    QTest::newRow("How to Use, Orca behind")
+        << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << true << true;
+    // Orca 48 and later say of a dialog that opens before its focus is known, after its name, its description only
+    // where its braille line has shown it within the last two seconds (the generator's cache of what it found),
+    // otherwise its labels that no relation ties to anything; with braille off, only those labels.
+    QTest::newRow("Tin, found by typing sn, braille off")
+        << sn << 50 << none << noStops << QStringLiteral("space") << 50 << false << false;
+    QTest::newRow("Unnilquadrium, found by typing unq, opened by Enter, braille off")
+        << unq << 104 << none << noStops << QStringLiteral("Return") << 104 << false << false;
+    QTest::newRow("Tin, clicked, braille off")
+        << none << 0 << none << noStops << QStringLiteral("click") << 50 << false << false;
+    QTest::newRow("How to Use, braille off")
+        << none << 0 << none << noStops << QStringLiteral("alt+u") << 0 << false << false;
 }
 
 void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
