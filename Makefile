@@ -51,13 +51,14 @@ test: build test-deps
 # then the long tests LONG_TESTS names (all, or a pattern of names such as screen_reader_test), stopped after
 # TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here. With ARCH=arm64 (armhf,
 # s390x, i386, ppc64el, riscv64, ...), built there for that architecture and tested under qemu-user, stopped after
-# 90 minutes; the log is then RELEASE-ARCH.log.
+# 90 minutes; the log is then RELEASE-ARCH.log. With REPEAT=N the long tests run N times, each beside BUSY busy loops
+# (2 by default), and the runs that passed are counted (scripts/count-runs).
 COMMIT ?= HEAD
 TIMEOUT ?= $(if $(CROSS),90,45)
 LONG_TESTS ?=
 .PHONY: test-release release-deps
 test-release:
-	@scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")
+	@TEST_RELEASE_REPEAT="$(REPEAT)" TEST_RELEASE_BUSY="$(BUSY)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")
 
 # The Debian package of the committed HEAD (or COMMIT=REV) made and tried as Debian's archive does, on a fresh
 # chroot of RELEASE (bookworm, trixie or sid), made with mmdebstrap as for make test-release (see scripts/deb-release):
