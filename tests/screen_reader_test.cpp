@@ -341,10 +341,12 @@ private:
     // How many key presses Orca has taken in so far.
     qsizetype keysTakenIn() const { return m_log ? m_log->text().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT") : 0; }
     // How many presses of the mouse's first button Orca has taken in so far: "^^^^^ PROCESS OBJECT EVENT
-    // mouse:button:1p ^^^^^" in Orca 43's log, "^^^^^ FINISHED PRIORITY-4 OBJECT EVENT MOUSE:BUTTON:1P ^^^^^" in 48's.
+    // mouse:button:1p ^^^^^" in Orca 43's log, "^^^^^ FINISHED PRIORITY-4 OBJECT EVENT MOUSE:BUTTON:1P ^^^^^" in 48's,
+    // "^^^^^ FINISHED NORMAL -PRIORITY OBJECT EVENT MOUSE:BUTTON:1P ^^^^^" in 51's.
     qsizetype clicksTakenIn() const {
         static const QRegularExpression taken(
-            QStringLiteral("\\^{5} (PROCESS|FINISHED PRIORITY-\\d+) OBJECT EVENT mouse:button:1p \\^{5}"),
+            QStringLiteral("\\^{5} (PROCESS|FINISHED (PRIORITY-\\d+|[A-Z_]+ ?-PRIORITY)) OBJECT EVENT mouse:button:1p "
+                           "\\^{5}"),
             QRegularExpression::CaseInsensitiveOption);
         return m_log ? QString::fromUtf8(m_log->text()).count(taken) : 0;
     }
@@ -543,10 +545,12 @@ void ScreenReaderTest::strike(const QString &keys, bool orcaBehind) const {
 }
 
 bool ScreenReaderTest::waitForOrcaOn(const QString &caption) const {
-    // "Changing locus of focus from [button: 'Hydrogen'] to [button: 'Tin']" (Orca 48), "Changing locusOfFocus
-    // from [push button | Hydrogen] to [push button | Tin]" (Orca 43).
+    // "Changing locus of focus from [button: 'Hydrogen'] to [button: 'Tin']" (Orca 48), the same with each object's
+    // address, "[button: 'Tin' (0x7f2c1d3e8a40)]" (Orca 51), "Changing locusOfFocus from [push button | Hydrogen] to
+    // [push button | Tin]" (Orca 43).
     const QRegularExpression locus(QStringLiteral("Changing locus ?of ?focus from .* to \\[(push )?button(: '| \\| )") +
-                                       QRegularExpression::escape(caption) + QStringLiteral("'?\\]"),
+                                       QRegularExpression::escape(caption) +
+                                       QStringLiteral("'?( \\(0x[0-9a-f]+\\))?\\]"),
                                    QRegularExpression::CaseInsensitiveOption);
     return QTest::qWaitFor([&] { return QString::fromUtf8(m_log->text()).contains(locus); }, kTimeoutMs);
 }
@@ -635,7 +639,9 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
     if (!walk.isEmpty())
         qInfo("Orca said on the walk:\n%s", qPrintable(saidAsLogged().join('\n')));
 
-    // What the window's opening must be heard as, in this order: its name, its whole record, then its focus.
+    // What the window's opening must be heard as, in this order: its name, its whole record, then its focus. (Orca 43
+    // and 48 add the window's role, "dialog", to its name; Orca 51 says the role of no object that it takes in with
+    // nothing before it, as here, the focus having left the chart with the chart's deactivation.)
     // Alt+U leaves the focus where it was: on Hydrogen, where the chart starts.
     QString opener = QStringLiteral("Hydrogen");
     QStringList record;
@@ -648,11 +654,11 @@ void ScreenReaderTest::aWindowIsHeardWholeAsItOpens() {
                << words("country ", element.country) << words("year ", element.year);
         if (!element.alsoKnownAs.empty())
             record << QString::fromLatin1(element.alsoKnownAs).simplified();
-        expected << QString::fromStdString(ElementCatalogue::sheetTitle(element)) + QStringLiteral(" dialog")
+        expected << QString::fromStdString(ElementCatalogue::sheetTitle(element))
                  << QString::fromLatin1(ElementCatalogue::bareName(element)) << record;
     } else {
         record << QString::fromStdString(describeExampleSheet().description);
-        expected << QStringLiteral("How to Use dialog") << record;
+        expected << QStringLiteral("How to Use") << record;
     }
     const QString focus = heardAsButton(QStringLiteral("Back to Table"));
     expected << focus;
