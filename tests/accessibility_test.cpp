@@ -474,6 +474,12 @@ void AccessibilityTest::heardAtOpening() {
     QCOMPARE(summary->parent()->object(), sheet.window);
     QVERIFY(!summary->state().invisible && !summary->state().offscreen && !summary->state().focusable);
     QCOMPARE(summary->rect(), QRect(sheet.window->mapToGlobal(QPoint(0, 0)), sheet.window->size()));
+    // What lies under a point is the control drawn there, never the summary beneath them all.
+    const auto *back = sheet.window->findChild<QWidget *>(QStringLiteral("Command1"));
+    const QPoint onBack = back->mapToGlobal(back->rect().center());
+    QAccessibleInterface *under = sheet.dialog->childAt(onBack.x(), onBack.y());
+    QVERIFY(under);
+    QCOMPARE(under->object(), back);
 
     VANTRIC_TRY_VERIFY(sheet.focused());
     QCOMPARE(sheet.focused()->text(QAccessible::Name), QStringLiteral("Back to Table"));

@@ -149,6 +149,17 @@ public:
         return AccessibleContainer::child(index);
     }
 
+    // What lies under a point is one of the controls, or nothing: the summary, which covers the window, is drawn by
+    // none of them.
+    QAccessibleInterface *childAt(int x, int y) const override {
+        for (int index = 0; index < AccessibleContainer::childCount(); ++index) {
+            QAccessibleInterface *control = AccessibleContainer::child(index);
+            if (control && control->isValid() && control->rect().contains(x, y))
+                return control;
+        }
+        return nullptr;
+    }
+
     int indexOfChild(const QAccessibleInterface *child) const override {
         if (!child)
             return -1;
