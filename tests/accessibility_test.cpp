@@ -448,7 +448,7 @@ void AccessibilityTest::heardAtOpening() {
     QCOMPARE(sheet.dialog->text(QAccessible::Description), QString());
     const QStringList alone = labelsStandingAlone(sheet.dialog);
     QCOMPARE(alone.size(), 1);
-    const QString said = alone.first();
+    const QString &said = alone.first();
     const auto text = [](std::string_view caption, std::string_view value) {
         return QString::fromLatin1(caption) + QString::fromLatin1(value);
     };
