@@ -96,7 +96,7 @@ public:
     explicit AccessibleWindowSummary(WindowSummary *summary) : m_summary(summary) {}
 
     bool isValid() const override { return !m_summary.isNull(); }
-    QObject *object() const override { return m_summary; }
+    QObject *object() const override { return m_summary.data(); }
     QWindow *window() const override { return isValid() ? m_summary->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override {
         return isValid() ? QAccessible::queryAccessibleInterface(m_summary->window()) : nullptr;
