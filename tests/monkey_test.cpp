@@ -35,6 +35,7 @@
 #include <QWindow>
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -164,7 +165,7 @@ private:
 
 class HashSink {
 public:
-    size_t value() const { return m_value; }
+    std::uint64_t value() const { return m_value; }
     void begin(const QString &kind) { mix(qHash(kind)); }
     void field(const QString &text) { mix(qHash(text)); }
     void field(int number) { mix(qHash(number)); }
@@ -179,8 +180,9 @@ public:
     void field(const QFont &font) { mix(qHash(font)); }
 
 private:
-    void mix(size_t value) { m_value = (m_value ^ value) * 1099511628211u + 0x9e3779b9u; }
-    size_t m_value = 14695981039346656037u;
+    // 64 bits on every processor: size_t, which qHash gives, has 32 on armhf and i386.
+    void mix(std::uint64_t value) { m_value = (m_value ^ value) * 1099511628211u + 0x9e3779b9u; }
+    std::uint64_t m_value = 14695981039346656037u;
 };
 
 class TextSink {
@@ -201,7 +203,7 @@ private:
     QStringList m_lines;
 };
 
-size_t fingerprintOf(const TopLevelWindow &window) {
+std::uint64_t fingerprintOf(const TopLevelWindow &window) {
     HashSink sink;
     WindowReader(sink).read(window);
     return sink.value();
@@ -233,8 +235,8 @@ std::string lookKey(const LookColours &colours) {
 }
 
 // What each window shows when freshly built in the look shown now, computed once per name and look.
-size_t freshFingerprint(const std::string &name) {
-    static std::map<std::pair<std::string, std::string>, size_t> cache;
+std::uint64_t freshFingerprint(const std::string &name) {
+    static std::map<std::pair<std::string, std::string>, std::uint64_t> cache;
     const std::pair key{name, lookKey(shownLook())};
     const auto found = cache.find(key);
     if (found != cache.end())
