@@ -52,13 +52,15 @@ test: build test-deps
 # TIMEOUT minutes. The log is $(BUILD)/test-release/RELEASE.log; it needs no build here. With ARCH=arm64 (armhf,
 # s390x, i386, ppc64el, riscv64, ...), built there for that architecture and tested under qemu-user, stopped after
 # 90 minutes; the log is then RELEASE-ARCH.log. With REPEAT=N the long tests run N times, each beside BUSY busy loops
-# (2 by default), and the runs that passed are counted (scripts/count-runs).
+# (2 by default), and the runs that passed are counted (scripts/count-runs). With GOAL=deb, the chroot makes the
+# Debian package instead (make deb, for ARCH with the cross compiler) and the record keeps it.
+GOAL ?= test
 COMMIT ?= HEAD
 TIMEOUT ?= $(if $(CROSS),90,45)
 LONG_TESTS ?=
 .PHONY: test-release release-deps
 test-release:
-	@TEST_RELEASE_REPEAT="$(REPEAT)" TEST_RELEASE_BUSY="$(BUSY)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")
+	@TEST_RELEASE_REPEAT="$(REPEAT)" TEST_RELEASE_BUSY="$(BUSY)" TEST_RELEASE_GOAL="$(GOAL)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")
 
 # The Debian package of the committed HEAD (or COMMIT=REV) made and tried as Debian's archive does, on a fresh
 # chroot of RELEASE (bookworm, trixie or sid), made with mmdebstrap as for make test-release (see scripts/deb-release):
@@ -66,8 +68,9 @@ test-release:
 # network, running the tests debian/rules runs (NOCHECK=1 leaves them out), then checks it with lintian, blhc,
 # appstreamcli and desktop-file-validate; make deb-reprotest builds it twice under reprotest's variations and
 # compares the bytes; make deb-autopkgtest tries the package make deb-release made with autopkgtest (debian/tests)
-# on a fresh testbed of RELEASE. Each is stopped after DEB_TIMEOUT minutes; what they make and say lands in
-# $(BUILD)/deb-release/.
+# on a fresh testbed of RELEASE; with ARCH=arm64, the package make test-release RELEASE=... ARCH=arm64 GOAL=deb
+# made, on a testbed wholly of that architecture, whose programs run under qemu-user. Each is stopped after
+# DEB_TIMEOUT minutes; what they make and say lands in $(BUILD)/deb-release/.
 DEB_TIMEOUT ?= 120
 .PHONY: deb-release deb-reprotest deb-autopkgtest
 deb-release:
@@ -77,7 +80,7 @@ deb-reprotest:
 	@scripts/deb-release reprotest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
 
 deb-autopkgtest:
-	@scripts/deb-release autopkgtest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)"
+	@scripts/deb-release autopkgtest "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(DEB_TIMEOUT)" $(if $(CROSS),"$(ARCH)")
 
 # What make test-release needs on this machine (mmdebstrap), installed ahead when it is to run beside make check,
 # so that the two never wait for apt's lock at once.
