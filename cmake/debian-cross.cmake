@@ -11,7 +11,7 @@ endif()
 # try_compile's projects read this file again, and need the architecture too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VANTRIC_ARCH VANTRIC_CROSS_CLANG)
 
-foreach(variable GNU_TYPE GNU_CPU MULTIARCH)
+foreach(variable GNU_TYPE GNU_CPU MULTIARCH ARCH_ENDIAN)
     execute_process(COMMAND dpkg-architecture -a${VANTRIC_ARCH} -qDEB_HOST_${variable}
                     OUTPUT_VARIABLE host_${variable} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
                     RESULT_VARIABLE unknown)
@@ -21,6 +21,13 @@ foreach(variable GNU_TYPE GNU_CPU MULTIARCH)
 endforeach()
 execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH OUTPUT_VARIABLE build_multiarch
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
+# Whether ARCH stores words the other way round from this machine (s390x on amd64): its programs then meet this
+# machine's X servers as clients that swap (tests/CMakeLists.txt).
+execute_process(COMMAND dpkg-architecture -qDEB_BUILD_ARCH_ENDIAN OUTPUT_VARIABLE build_endian
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT host_ARCH_ENDIAN STREQUAL build_endian)
+    set(VANTRIC_OTHER_BYTE_ORDER ON)
+endif()
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${host_GNU_CPU})
