@@ -110,6 +110,7 @@ private slots:
     void theTitleBarCloseOfTheChartEndsTheProgram();
     void tabFromHowToUseReachesUnunbium();
     void typingFindsAnElementAndCopyTakesItsSheetsFacts();
+    void anAccessKeyLeavesNoKeyDownForTheNextProgram();
 
 private:
     // Starts a fresh X session and the program in it, with `environment` (NAME=VALUE) added; false, with the
@@ -604,6 +605,41 @@ void EndToEndTest::typingFindsAnElementAndCopyTakesItsSheetsFacts() {
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
     QCOMPARE(QString::fromLocal8Bit(m_program->readAll()), QString());
+}
+
+// Keys sent to the chart window itself, as an on-screen keyboard or a remote desktop sends them: xdotool sends each
+// key's release as it sent its press while the chart still has the keyboard, and to the chart by the protocol once
+// another window has it. How to Use opens as U comes up, after Alt, so no key is left down in the server, and the
+// next program to start finds its first letter typed, not taken for a key held down.
+void EndToEndTest::anAccessKeyLeavesNoKeyDownForTheNextProgram() {
+    QVERIFY2(start(XSession::WindowManager::None), qPrintable(m_problem));
+    step(QStringLiteral("sn and Alt+U"));
+    m_x->keyTo(m_chart, QStringLiteral("s n alt+u"));
+    const QString example = waitForOtherWindow();
+    QVERIFY2(!example.isEmpty(), "Alt+U did not open How to Use");
+    QCOMPARE(m_x->title(example), QStringLiteral("How to Use"));
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), example, kTimeoutMs);
+    QCOMPARE(m_x->keysDown(), QList<int>());
+
+    step(QStringLiteral("exit"));
+    QSignalSpy finished(m_program, &QProcess::finished);
+    m_x->key(QStringLiteral("Return"));
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    m_x->keyTo(m_chart, QStringLiteral("alt+x"));
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(m_x->keysDown(), QList<int>());
+
+    step(QStringLiteral("unq in the next program"));
+    m_program = m_x->launch(QStringLiteral(VANTRIC_PROGRAM));
+    const QStringList windows = m_x->waitForWindowsOf(m_program->processId(), 1, kTimeoutMs);
+    QCOMPARE(windows.size(), 1);
+    m_chart = windows.first();
+    VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), m_chart, kTimeoutMs);
+    m_x->keyTo(m_chart, QStringLiteral("u n q space"));
+    const QString sheet = waitForOtherWindow();
+    QVERIFY2(!sheet.isEmpty(), "unq and Space opened nothing");
+    QCOMPARE(m_x->title(sheet), QStringLiteral("Unnilquadrium - Unq"));
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)

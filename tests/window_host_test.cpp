@@ -158,6 +158,7 @@ private slots:
     void aKeyPressesItsButtonAsItComesUp_data();
     void aKeyPressesItsButtonAsItComesUp();
     void anAccessKeyLeftWithItsWindowPressesNothing();
+    void altLetGoFirstLeavesTheAccessKeyToPress();
     void typingFindsAnElement_data();
     void typingFindsAnElement();
     void spaceOpensTheElementFoundByTyping();
@@ -529,6 +530,29 @@ void WindowHostTest::anAccessKeyLeftWithItsWindowPressesNothing() {
     QTest::keyRelease(program.chart()->windowHandle(), Qt::Key_U, Qt::AltModifier);
     QVERIFY2(!opened, "the access key pressed its button after its window was left");
     QCOMPARE(program.host.loadedCount(), 1);
+}
+
+// Alt let go before the letter presses nothing: the button is pressed as its own key comes up, so the window it
+// opens takes the focus only once both keys are up where they went down. A program that moved the focus between
+// the two would have the letter come up in the sheet, and a client that sends each key to the window it went down
+// in (an on-screen keyboard, a remote desktop) then leaves it down in the X server.
+void WindowHostTest::altLetGoFirstLeavesTheAccessKeyToPress() {
+    RunningProgram program;
+    QVERIFY(program.start());
+    QPushButton *howToUse = program.chartButton("Command1");
+    QString opened;
+    QVERIFY(whileModal(
+        [&] {
+            QTest::keyPress(program.chart()->windowHandle(), Qt::Key_Alt);
+            QTest::keyPress(program.chart()->windowHandle(), Qt::Key_U, Qt::AltModifier);
+            QTest::keyRelease(program.chart()->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+            QVERIFY2(howToUse->isDown(), "Alt coming up let How to Use come up");
+            QVERIFY2(opened.isEmpty() && program.host.loadedCount() == 1, "Alt coming up opened a sheet");
+            QTest::keyRelease(program.chart()->windowHandle(), Qt::Key_U);
+        },
+        [&](QWidget *window) { opened = window->objectName(); }));
+    QCOMPARE(opened, QStringLiteral("Example"));
+    QVERIFY(!howToUse->isDown());
 }
 
 void WindowHostTest::typingFindsAnElement_data() {

@@ -114,8 +114,9 @@ bool ClassicPushButton::event(QEvent *event) {
             window()->setAttribute(Qt::WA_KeyboardFocusChange);
         // The button's own access key, and no other control's: down now, pressed as the key comes up, as Enter and
         // Space press it, where Qt would press it a tenth of a second later, whether or not the key is up.
-        if (top && isEnabled() && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
-            top->holdUntilKeyRelease(this);
+        const auto *shortcut = static_cast<QShortcutEvent *>(event);
+        if (top && isEnabled() && !shortcut->isAmbiguous() && !shortcut->key().isEmpty()) {
+            top->holdUntilKeyRelease(this, shortcut->key()[0].key());
             return true;
         }
     }

@@ -112,13 +112,16 @@ void TopLevelWindow::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void TopLevelWindow::holdUntilKeyRelease(QAbstractButton *button) {
+void TopLevelWindow::holdUntilKeyRelease(QAbstractButton *button, Qt::Key key) {
     m_heldByKey = button;
+    m_heldKey = key;
     button->setDown(true);
 }
 
 void TopLevelWindow::keyReleaseEvent(QKeyEvent *event) {
-    if (m_heldByKey && !event->isAutoRepeat()) {
+    // Only the access key's own release presses its button: Alt, let go first, presses nothing. What the button
+    // opens takes the focus, and a key that comes up after the focus has moved comes up in the other window.
+    if (m_heldByKey && !event->isAutoRepeat() && event->key() == m_heldKey) {
         event->accept();
         const QPointer<QAbstractButton> button = std::exchange(m_heldByKey, nullptr);
         if (button->isDown()) {

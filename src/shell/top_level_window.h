@@ -60,9 +60,9 @@ public:
     // also when the focus moves by the mouse or comes back with the window's activation, so the window keeps its own.
     bool focusMovedByKeyboard() const { return m_focusMovedByKeyboard || testAttribute(Qt::WA_KeyboardFocusChange); }
     void setFocusMovedByKeyboard(bool moved);
-    // A button that an access key has put down: it is pressed as a key comes up, as Space and Enter press theirs,
-    // and comes up unpressed if the window is left first.
-    void holdUntilKeyRelease(QAbstractButton *button);
+    // A button that an access key has put down: it is pressed as that key comes up, whether before or after Alt, as
+    // Space and Enter press theirs, and comes up unpressed if the window is left first.
+    void holdUntilKeyRelease(QAbstractButton *button, Qt::Key key);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -91,6 +91,7 @@ private:
     WindowSummary *m_summary = nullptr; // a child of the window, deleted with it
     bool m_focusMovedByKeyboard = false;
     QPointer<QAbstractButton> m_heldByKey;
+    Qt::Key m_heldKey = Qt::Key_unknown;
 };
 
 // Whether the window that holds `widget` lies under a modal window, and so takes no input of any kind.

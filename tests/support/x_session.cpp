@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 constexpr int kToolTimeoutMs = vantric::waitLimit(10000);
@@ -203,6 +205,20 @@ QString XSession::focusedWindow() const {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
 }
 
+QList<int> XSession::keysDown() const {
+    QList<int> down;
+    xcb_connection_t *connection = xcb_connect(qPrintable(m_display), nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+        for (int code = 0; keymap && code < 256; ++code)
+            if (keymap->keys[code / 8] & (1U << (code % 8)))
+                down.append(code);
+        free(keymap); // NOLINT(cppcoreguidelines-no-malloc): xcb allocates its replies with malloc
+    }
+    xcb_disconnect(connection);
+    return down;
+}
+
 QStringList XSession::stackingOrder() const {
     const QString property =
         run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
@@ -227,7 +243,8 @@ void XSession::key(const QString &keys) const {
 }
 
 void XSession::keyTo(const QString &window, const QString &keys) const {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, keys});
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--window"), window} +
+                                       keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 void XSession::closeWindow(const QString &window) const {

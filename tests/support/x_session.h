@@ -52,12 +52,15 @@ public:
     QString title(const QString &window) const;
     // The window that has the keyboard.
     QString focusedWindow() const;
+    // The keycodes the server holds down now, on every keyboard: what a key's press left without its release.
+    QList<int> keysDown() const;
     // The managed windows from the bottom of the stack to the top, as the window manager keeps them.
     QStringList stackingOrder() const;
 
     void click(QPoint screenPosition) const;
     void key(const QString &keys) const;
-    // Sends the key events to `window` itself, wherever the keyboard focus is.
+    // Sends the key events to `window` itself, wherever the keyboard focus is; `keys` are one or more, such as
+    // "s n alt+u", struck one after the other.
     void keyTo(const QString &window, const QString &keys) const;
     // The title bar's close: the window manager is asked to close the window, and asks the program.
     void closeWindow(const QString &window) const;
