@@ -74,6 +74,8 @@ CHANGES = ([("xsettings", "Net/ThemeName", theme) for theme in THEMES] +
            [("portal", APPEARANCE + "/contrast", value) for value in ("u:0", "u:1", "au:1", "(u):1")] +
            [("portal", GNOME_A11Y + "/high-contrast", value) for value in ("b:true", "b:false", "s:true")] +
            [("kdeglobals", "kdeglobals", scheme) for scheme in list(KDE_SCHEMES) + ["garbled", "none"]])
+# The title of How to Use, the one sheet that shows no element's record.
+EXAMPLE_TITLE = "How to Use"
 # Half a name typed, the look changed, the rest typed.
 TYPED_AROUND = [("s", "n"), ("ti", "n"), ("h", "o"), ("c", "u")]
 
@@ -257,6 +259,14 @@ class Monkey:
         self.windows_met = {}  # each window met, by id, with its objects
         self.counts = collections.Counter()
         self.chart_window = None
+        # The last actions made, each with what it acted on, for the report of a broken run.
+        self.last_actions = collections.deque(maxlen=8)
+        self.number = 0
+        # The windows shown before the last action that may open or close one (a press, a click, Space, Return,
+        # Alt+U, Alt+F4, Back to Table, Exit, a close by the manager), while the program has not yet been seen to:
+        # on a busy machine the window comes or goes a while after the action has returned. None once it has, and
+        # after every change of look, which waits for the windows before it checks.
+        self.unsettled_since = None
 
     # What the program shows now, over the bus.
     def check(self):
@@ -324,17 +334,28 @@ class Monkey:
             variant = "plain"
         before_look = self.desktop.look()
         typed = TYPED_AROUND[int(second * 1000) % len(TYPED_AROUND)]
+        self.tell("%s %s %s=%s%s, over %s" % (variant, source, key, value, " around %r" % "".join(typed)
+                                             if variant == "while-typing" else "",
+                                             [name for _, name in self.shown_windows()]))
         # Where the last action left the focus; a name typed half-way moves it on, as it should. The windows are
         # read first: a sheet that the last action opens a moment after the focus was read then shows as a change
         # of the windows, not as the focus moved by the look (as a slow machine has it now and then).
         shown = self.shown_windows()
         focus = self.settled_focus() if variant != "while-typing" else None
+        # A window that came or went while the focus settled: the focus is read again, with the windows it is in.
+        for _ in range(3):
+            if self.shown_windows() == shown:
+                break
+            shown = self.shown_windows()
+            focus = self.settled_focus() if variant != "while-typing" else None
+        sheet_open = pyatspi.ROLE_DIALOG in [role for role, _ in shown]
         holder = None
         if variant == "after-copy":
             # The clipboard holds a text of the monkey's own first, so that what the copy put there shows.
             marker = "on the clipboard before Ctrl+C, %d" % self.counts["look"]
             holder = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+            holder.marker = marker
             holder.stdin.write(marker)
             holder.stdin.close()
             wait_until(lambda: clipboard() == marker, SETTLE_S)
@@ -355,6 +376,7 @@ class Monkey:
         try:
             return self.after_look_change(variant, (focus, shown), sheet_open, typed, holder)
         finally:
+            self.unsettled_since = None
             if holder is not None:
                 holder.kill()  # it has ended already where the program took the clipboard
                 holder.wait()
@@ -371,10 +393,20 @@ class Monkey:
         # compared while the same windows are shown.
         if focus and not wait_until(lambda: self.focused() == focus or self.shown_windows() != shown, SETTLE_S):
             return "the change of look moved the focus from %s to %s" % (focus, self.focused())
-        if variant == "after-copy" and sheet_open:
-            # A sheet copies its record: the copy made just before the change of look is there, and another copy
-            # puts the same.
+        sheets = [name for role, name in shown if role == pyatspi.ROLE_DIALOG]
+        if variant == "after-copy" and sheet_open and sheets == [EXAMPLE_TITLE]:
+            # How to Use shows a sample, not an element's record: the copy key leaves the clipboard as it was.
+            if holder.poll() is not None or clipboard() != holder.marker:
+                return "Ctrl+C on How to Use just before the change of look put %r on the clipboard" % clipboard()
+            self.counts["look-after-copy-on-how-to-use"] += 1
+        elif variant == "after-copy" and sheet_open:
+            # An element's sheet copies its record: the copy made just before the change of look is there, and
+            # another copy puts the same. A sheet that an earlier press closed a moment later may have gone before
+            # the key came: the chart copies nothing.
             if not wait_until(lambda: holder.poll() is not None and clipboard() != "", SETTLE_S):
+                if self.late_change(shown) and pyatspi.ROLE_DIALOG not in [role for role, _ in self.shown_windows()]:
+                    self.counts["look-after-copy-sheet-closed-meanwhile"] += 1
+                    return None
                 return "Ctrl+C on the sheet just before the change of look put nothing on the clipboard"
             copied = clipboard()
             xtool("xdotool", "key", "ctrl+c")
@@ -383,9 +415,31 @@ class Monkey:
                     copied, clipboard())
         elif variant == "while-typing":
             xtool("xdotool", "type", typed[1])
-            if not wait_until(lambda: (self.focused() or (None, None, None))[:2] == (pyatspi.ROLE_FRAME, pyatspi.ROLE_PUSH_BUTTON), SETTLE_S):
-                return "typing %r around the change of look left the focus on %s" % ("".join(typed), self.focused())
+            # Typing moves the focus among the chart's buttons and never opens a sheet. A sheet that an earlier
+            # press opens a moment later takes the keys that come after it, and the focus is on its button.
+            on_chart = (pyatspi.ROLE_FRAME, pyatspi.ROLE_PUSH_BUTTON)
+            on_sheet = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_PUSH_BUTTON)
+            if wait_until(lambda: (self.focused() or (None, None, None))[:2] == on_chart and
+                          self.shown_windows() == shown, SETTLE_S):
+                return None
+            if not self.late_change(shown):
+                return "typing %r around the change of look left the focus on %s, the windows shown %s where %s were" % (
+                    "".join(typed), self.focused(), self.shown_windows(), shown)
+            if not wait_until(lambda: (self.focused() or (None, None, None))[:2] == on_sheet, SETTLE_S):
+                return "typing %r around the change of look, as a sheet opened, left the focus on %s" % (
+                    "".join(typed), self.focused())
+            self.counts["look-while-typing-sheet-opened-meanwhile"] += 1
         return None
+
+    def late_change(self, shown):
+        """Whether the windows changed from `shown` after an earlier action that may open or close one, as it
+        does on a busy machine a while after the action returned."""
+        return (self.unsettled_since is not None and self.shown_windows() != shown and
+                shown == self.unsettled_since)
+
+    def tell(self, detail):
+        """Adds what the last action acted on to its entry in the record."""
+        self.last_actions[-1] += " " + detail
 
     def remember(self, node):
         if id(node) not in self.known_ids:
@@ -493,6 +547,11 @@ class Monkey:
                 break
             point -= weight
         self.counts[kind] += 1
+        self.last_actions.append("%d %s" % (self.number, kind))
+        key = KEYS[int(first * len(KEYS)) % len(KEYS)]
+        if kind in ("press", "click", "back", "exit", "close-sheet", "close-chart") or (
+                kind == "key" and key in ("space", "Return", "alt+u", "alt+F4")):
+            self.unsettled_since = self.shown_windows()
 
         if kind == "walk":
             self.walk(first)
@@ -503,6 +562,7 @@ class Monkey:
         elif kind == "press":
             node = self.pick(first, pyatspi.ROLE_PUSH_BUTTON)
             if node is not None:
+                self.tell("%r" % self.safe(lambda: node.name))
                 self.act_on(node, "Press", second)
         elif kind == "back":
             # "Back to Table" of any sheet met so far: the open one's closes it, a closed one's is gone.
@@ -523,6 +583,7 @@ class Monkey:
         elif kind == "focus":
             node = self.pick(first, pyatspi.ROLE_PUSH_BUTTON)
             if node is not None:
+                self.tell("%r" % self.safe(lambda: node.name))
                 if second < 0.5:
                     self.act_on(node, "SetFocus", second)
                 else:
@@ -531,10 +592,13 @@ class Monkey:
             node = self.pick(first)
             point = self.screen_point(node, second) if node is not None else None
             if point is not None:
+                self.tell("%r at %d,%d" % (self.safe(lambda: node.name), point[0], point[1]))
                 xtool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "--delay", "0", "1")
         elif kind == "key":
-            xtool("xdotool", "key", KEYS[int(first * len(KEYS)) % len(KEYS)])
+            self.tell(key)
+            xtool("xdotool", "key", key)
         elif kind == "type":
+            self.tell(repr(WORDS[int(first * len(WORDS)) % len(WORDS)]))
             xtool("xdotool", "type", WORDS[int(first * len(WORDS)) % len(WORDS)])
         elif kind == "look":
             return self.change_look(first, second)
@@ -633,6 +697,7 @@ def main():
              for _ in range(options.actions)]
     outcome, status = "done %d" % options.actions, 0
     for number in range(options.first, options.actions):
+        monkey.number = number
         broken = monkey.perform(draws[number])
         if not program.alive():
             outcome = "ended %d" % number
@@ -641,11 +706,14 @@ def main():
         if pyatspi.ROLE_DIALOG in [role for role, _, _ in monkey.safe(program.windows) or []]:
             monkey.counts["with-a-sheet-open"] += 1
         if broken:
-            outcome, status = "broken %d: %s" % (number, broken), 1
+            outcome, status = "broken %d: %s; the last actions: %s" % (number, broken, "; ".join(
+                monkey.last_actions)), 1
             break
         # A window that opened brings new objects to remember, and to ask again once it has closed.
         for _, _, window in monkey.safe(program.windows) or []:
             monkey.meet(window)
+        if monkey.unsettled_since is not None and monkey.shown_windows() != monkey.unsettled_since:
+            monkey.unsettled_since = None
     if status == 0 and outcome.startswith("done") and not monkey.end_program():
         outcome, status = "broken %d: the program did not end through Back to Table and Exit" % options.actions, 1
     print(outcome, flush=True)
