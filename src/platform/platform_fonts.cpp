@@ -1,12 +1,11 @@
 #include "platform/platform_fonts.h"
 
 #include "platform/carried_faces.h"
+#include "platform/native_fonts.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QResource>
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,20 +50,7 @@ FontSpec defaultFont() {
 }
 
 void installPlatformFonts() {
-    // A font configuration of the program's own, with no font folders and no rules, made current before
-    // anything asks for a font: fontconfig then reads neither the system's configuration nor its lists of
-    // fonts, and no desktop's rules (hinting, emboldening, substitutes) change how the program's text is drawn.
-    // The library holds the configuration from here on; one is made for the life of the process.
-    static const bool ownConfiguration = [] {
-        FcConfig *own = FcConfigCreate();
-        if (!own)
-            return false;
-        if (FcConfigSetCurrent(own))
-            return true;
-        FcConfigDestroy(own);
-        return false;
-    }();
-    Q_UNUSED(ownConfiguration);
+    keepToCarriedFaces();
     QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files);
     while (fonts.hasNext()) {
         const QResource face(fonts.next());
