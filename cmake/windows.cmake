@@ -38,3 +38,20 @@ set(resources ${CMAKE_BINARY_DIR}/windows/${VANTRIC_COMMAND}.rc)
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/vantric.rc.in ${resources} @ONLY)
 set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${VANTRIC_WINDOWS_ICON})
 target_sources(Vantric PRIVATE ${resources})
+
+# The installer (cmake --build . --target windows_installer): NSIS, which Debian ships, makes one small exe that
+# installs for one user without administrator rights (data/windows/vantric.nsi.in).
+find_program(VANTRIC_MAKENSIS makensis)
+if(VANTRIC_MAKENSIS)
+    set(VANTRIC_VERSION_DOTS
+        "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
+    set(VANTRIC_EXE ${CMAKE_BINARY_DIR}/${VANTRIC_COMMAND}.exe)
+    set(VANTRIC_INSTALLER ${CMAKE_BINARY_DIR}/${VANTRIC_COMMAND}-${PROJECT_VERSION}-installer.exe)
+    set(installer_script ${CMAKE_BINARY_DIR}/windows/${VANTRIC_COMMAND}.nsi)
+    configure_file(${CMAKE_SOURCE_DIR}/data/windows/vantric.nsi.in ${installer_script} @ONLY)
+    add_custom_command(OUTPUT ${VANTRIC_INSTALLER}
+                       COMMAND ${VANTRIC_MAKENSIS} -V2 -NOCD ${installer_script}
+                       DEPENDS Vantric ${installer_script} ${VANTRIC_WINDOWS_ICON}
+                       COMMENT "Making the installer" VERBATIM)
+    add_custom_target(windows_installer DEPENDS ${VANTRIC_INSTALLER})
+endif()
