@@ -28,6 +28,12 @@ constexpr bool isCarried(std::string_view family) {
     return std::ranges::any_of(kCarriedFaces, [&](const CarriedFace &face) { return face.family == family; });
 }
 
+// The carried family that draws a family the windows name: itself where it is carried, else the one drawn for it.
+// Asked for by its own name, so that a system face of the named family, where the system has one, never draws it.
+constexpr std::string_view carriedFamilyFor(std::string_view named) {
+    return isCarried(named) ? named : drawnFor(named);
+}
+
 constexpr std::string_view kBitmapStandIn = drawnFor(kBitmapFamily);
 static_assert(kBitmapStandIn != kBitmapFamily, "the bitmap face needs a face drawn for it at its other sizes");
 
@@ -71,7 +77,7 @@ void installPlatformFonts() {
 
 QFont platformFont(const FontSpec &requested) {
     const int pixels = pixelSize(requested.points);
-    QFont font(QString::fromStdString(requested.face));
+    QFont font(text(carriedFamilyFor(requested.face)));
     if (requested.face == kBitmapFamily && pixels != kBitmapStrikeEm)
         font.setFamily(text(kBitmapStandIn)); // no strike at this size: the closest outline face
     // Set for every face: a control in a serif frame would otherwise take the frame's narrowing, and with it
