@@ -68,6 +68,11 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(JOBS) scripts/build-windows $(WINDOWS_BUILD)
 
+# Under Wine, the tests that mean something on Windows (see scripts/test-windows); the rest are counted as skipped.
+.PHONY: test-windows
+test-windows: windows
+	scripts/test-windows $(WINDOWS_BUILD)
+
 .PHONY: test-release release-deps
 test-release:
 	@TEST_RELEASE_REPEAT="$(REPEAT)" TEST_RELEASE_BUSY="$(BUSY)" TEST_RELEASE_GOAL="$(GOAL)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")

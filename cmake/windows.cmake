@@ -55,3 +55,13 @@ if(VANTRIC_MAKENSIS)
                        COMMENT "Making the installer" VERBATIM)
     add_custom_target(windows_installer DEPENDS ${VANTRIC_INSTALLER})
 endif()
+
+# The snapshot tool, for the offscreen window pictures under Wine (scripts/test-windows): Qt's offscreen platform
+# draws with FreeType from the carried faces alone, as on the desktops here.
+if(TARGET vantric-snapshot)
+    set_target_properties(vantric-snapshot PROPERTIES OUTPUT_NAME vantric-snapshot)
+    target_link_options(vantric-snapshot PRIVATE -static -static-libgcc -static-libstdc++
+                        $<$<NOT:$<CONFIG:Debug>>:-s>)
+    qt_import_plugins(vantric-snapshot INCLUDE Qt6::QOffscreenIntegrationPlugin
+                      EXCLUDE_BY_TYPE styles imageformats iconengines generic)
+endif()
