@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace vantric {
 
