@@ -35,7 +35,7 @@ std::optional<bool> highContrastOn() {
 } // namespace
 
 // What Windows says of the look, read again whenever Windows says a setting or the system colours changed (to every
-// top-level window, which Qt's hands to its native event filters) and whenever the app mode's key changes.
+// top-level window, which Qt hands to its native event filters) and whenever the app mode's key changes.
 class WindowsSettings : public QAbstractNativeEventFilter {
 public:
     explicit WindowsSettings(DesktopAppearance *appearance) : m_appearance(appearance) {
