@@ -58,6 +58,21 @@ GOAL ?= test
 COMMIT ?= HEAD
 TIMEOUT ?= $(if $(CROSS),90,45)
 LONG_TESTS ?=
+# The program for Windows (see scripts/build-windows): Qt built once from Debian's source, for Windows, into
+# $(WINDOWS_BUILD)/qt-cache, then one $(WINDOWS_BUILD)/vantric.exe that needs nothing beside it.
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows windows-deps
+windows-deps:
+	@scripts/install-deps windows
+
+windows: windows-deps
+	JOBS=$(JOBS) scripts/build-windows $(WINDOWS_BUILD)
+
+# Under Wine, the tests that mean something on Windows (see scripts/test-windows); the rest are counted as skipped.
+.PHONY: test-windows
+test-windows: windows
+	scripts/test-windows $(WINDOWS_BUILD)
+
 .PHONY: test-release release-deps
 test-release:
 	@TEST_RELEASE_REPEAT="$(REPEAT)" TEST_RELEASE_BUSY="$(BUSY)" TEST_RELEASE_GOAL="$(GOAL)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)" "$(LONG_TESTS)" $(if $(CROSS),"$(ARCH)")

@@ -1,8 +1,8 @@
 // Feeds the choice of a look any combination of what the desktop's three sources can say: the portal's
 // color-scheme, contrast and GNOME's high-contrast switch as numbers and switches of any value, a GTK theme name of
-// any bytes, and a KDE scheme of any colours. The look must be one of the four, the one the signals ask for (high
-// contrast over dark, dark over light), drawn in the program's own colours or, for a KDE scheme, in colours that
-// keep the look's contrast wherever a colour can.
+// any bytes, and a KDE scheme of any colours; then Windows' app mode of any value and its high-contrast switch on top.
+// The look must be one of the four, the one the signals ask for (high contrast over dark, dark over light), drawn in
+// the program's own colours or, for a KDE scheme, in colours that keep the look's contrast wherever a colour can.
 
 #include "fuzz_check.h"
 #include "looks/contrast.h"
@@ -52,8 +52,9 @@ void checkLook(const DesktopSignals &said) {
 
     const std::optional<Look> themed = lookOfThemeName(said.gtkThemeName);
     FUZZ_REQUIRE(themed != Look::Classic);
-    const bool askedHigh = said.contrast == 1U || said.gnomeHighContrast == true || (themed && isHigh(*themed));
-    const bool askedDark = said.colorScheme == 1U || (themed && isDark(*themed));
+    const bool askedHigh = said.contrast == 1U || said.gnomeHighContrast == true || said.windowsHighContrast == true ||
+                           (themed && isHigh(*themed));
+    const bool askedDark = said.colorScheme == 1U || said.appsUseLightTheme == 0U || (themed && isDark(*themed));
     if (askedHigh)
         FUZZ_REQUIRE(isHigh(colours.look));
     if (askedDark)
@@ -103,6 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // A theme's name is read whatever the case of its letters.
     FUZZ_REQUIRE(lookOfThemeName(upper(said.gtkThemeName)) == lookOfThemeName(said.gtkThemeName));
+    // Windows' app mode of any value and its high-contrast switch, added to whatever else is said.
+    DesktopSignals windows = said;
+    windows.appsUseLightTheme = said.colorScheme;
+    windows.windowsHighContrast = said.gnomeHighContrast;
+    checkLook(windows);
+    windows.appsUseLightTheme = 0;
+    checkLook(windows);
+    windows.windowsHighContrast = true;
+    checkLook(windows);
     // The portal's high contrast and dark preference, added to whatever else is said, always show.
     DesktopSignals more = said;
     more.contrast = 1;

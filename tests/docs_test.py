@@ -14,7 +14,7 @@ import sys
 
 DOCUMENTS = ["README.md", "CONTRIBUTING.md"]
 # The folders the build makes: named in the documents as where things land, never in the tree.
-BUILT = ("build/", "build-asan/", "./build/")
+BUILT = ("build/", "build-asan/", "./build/", "build-windows/")
 # A name without a folder that still names a file of the tree.
 FILE_NAME = re.compile(r"^\.?[A-Za-z][\w.-]*\.(md|txt|json|cmake|supp|py|sh|cpp|h)$|^\.[a-z][\w-]+$")
 PATH_CHARACTERS = re.compile(r"^[\w./@*…-]+$")

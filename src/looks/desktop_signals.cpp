@@ -60,8 +60,9 @@ LookColours chooseLook(const DesktopSignals &said) {
     const Look kde = underKde ? lookOfKdeScheme(*said.kdeScheme) : Look::Classic;
     const auto says = [&](Look look) { return themed == look || (underKde && kde == look); };
     const bool high = says(Look::HighContrastLight) || says(Look::HighContrastDark) || said.contrast == 1U ||
-                      said.gnomeHighContrast == true;
-    const bool dark = says(Look::Dark) || says(Look::HighContrastDark) || said.colorScheme == 1U;
+                      said.gnomeHighContrast == true || said.windowsHighContrast == true;
+    const bool dark =
+        says(Look::Dark) || says(Look::HighContrastDark) || said.colorScheme == 1U || said.appsUseLightTheme == 0U;
     const Look look =
         high ? (dark ? Look::HighContrastDark : Look::HighContrastLight) : (dark ? Look::Dark : Look::Classic);
     // The scheme's own colours where it asks for this very look; a light scheme keeps the classic pixels.

@@ -23,11 +23,13 @@ struct KdeScheme {
 
 // What the desktop says of its colours, each where it says anything at all.
 struct DesktopSignals {
-    std::optional<std::uint32_t> colorScheme; // the portal's appearance: 1 prefers dark, 2 prefers light
-    std::optional<std::uint32_t> contrast;    // the portal's appearance: 1 is high
-    std::optional<bool> gnomeHighContrast;    // GNOME's accessibility switch, through the portal
-    std::string gtkThemeName;                 // XSETTINGS Net/ThemeName
-    std::optional<KdeScheme> kdeScheme;       // under KDE, the scheme in kdeglobals
+    std::optional<std::uint32_t> colorScheme;       // the portal's appearance: 1 prefers dark, 2 prefers light
+    std::optional<std::uint32_t> contrast;          // the portal's appearance: 1 is high
+    std::optional<bool> gnomeHighContrast;          // GNOME's accessibility switch, through the portal
+    std::string gtkThemeName;                       // XSETTINGS Net/ThemeName
+    std::optional<KdeScheme> kdeScheme;             // under KDE, the scheme in kdeglobals
+    std::optional<std::uint32_t> appsUseLightTheme; // Windows' app mode: 0 asks for dark
+    std::optional<bool> windowsHighContrast;        // Windows' high-contrast setting
 
     friend bool operator==(const DesktopSignals &, const DesktopSignals &) = default;
 };

@@ -9,10 +9,12 @@ class QFileSystemWatcher;
 namespace vantric {
 
 class PortalAppearance;
+class WindowsSettings;
 class XSettingsWatch;
 
 // Everything the desktop says of its colours, read by the program itself: the portal's settings, the X display's
-// settings manager, and under KDE the scheme in kdeglobals. No platform theme is loaded for it.
+// settings manager, and under KDE the scheme in kdeglobals; on Windows, its app mode and high-contrast setting. No
+// platform theme is loaded for it.
 class DesktopAppearance : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,7 @@ private:
     QFileSystemWatcher *m_kdeWatch = nullptr;
     QString m_kdeglobals;
     std::optional<KdeScheme> m_kdeScheme;
+    WindowsSettings *m_windows = nullptr;
 };
 
 } // namespace vantric

@@ -1,12 +1,11 @@
 #include "platform/platform_fonts.h"
 
 #include "platform/carried_faces.h"
+#include "platform/native_fonts.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QResource>
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +26,12 @@ constexpr std::string_view drawnFor(std::string_view named) {
 
 constexpr bool isCarried(std::string_view family) {
     return std::ranges::any_of(kCarriedFaces, [&](const CarriedFace &face) { return face.family == family; });
+}
+
+// The carried family that draws a family the windows name: itself where it is carried, else the one drawn for it.
+// Asked for by its own name, so that a system face of the named family, where the system has one, never draws it.
+constexpr std::string_view carriedFamilyFor(std::string_view named) {
+    return isCarried(named) ? named : drawnFor(named);
 }
 
 constexpr std::string_view kBitmapStandIn = drawnFor(kBitmapFamily);
@@ -51,20 +56,7 @@ FontSpec defaultFont() {
 }
 
 void installPlatformFonts() {
-    // A font configuration of the program's own, with no font folders and no rules, made current before
-    // anything asks for a font: fontconfig then reads neither the system's configuration nor its lists of
-    // fonts, and no desktop's rules (hinting, emboldening, substitutes) change how the program's text is drawn.
-    // The library holds the configuration from here on; one is made for the life of the process.
-    static const bool ownConfiguration = [] {
-        FcConfig *own = FcConfigCreate();
-        if (!own)
-            return false;
-        if (FcConfigSetCurrent(own))
-            return true;
-        FcConfigDestroy(own);
-        return false;
-    }();
-    Q_UNUSED(ownConfiguration);
+    keepToCarriedFaces();
     QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files);
     while (fonts.hasNext()) {
         const QResource face(fonts.next());
@@ -85,7 +77,7 @@ void installPlatformFonts() {
 
 QFont platformFont(const FontSpec &requested) {
     const int pixels = pixelSize(requested.points);
-    QFont font(QString::fromStdString(requested.face));
+    QFont font(text(carriedFamilyFor(requested.face)));
     if (requested.face == kBitmapFamily && pixels != kBitmapStrikeEm)
         font.setFamily(text(kBitmapStandIn)); // no strike at this size: the closest outline face
     // Set for every face: a control in a serif frame would otherwise take the frame's narrowing, and with it

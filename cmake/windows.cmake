@@ -1,0 +1,67 @@
+# The program for Windows, included by CMakeLists.txt in a build made with cmake/mingw-w64.cmake: one vantric.exe that
+# needs no DLL beside it, with the gold tile as its icon and a version resource made from the program's identity.
+set_target_properties(Vantric PROPERTIES OUTPUT_NAME ${VANTRIC_COMMAND} WIN32_EXECUTABLE ON)
+# Qt is linked statically; the C and C++ runtimes and the threads library are linked in too. Stripped but in a
+# debug build.
+target_link_options(Vantric PRIVATE -static -static-libgcc -static-libstdc++ $<$<NOT:$<CONFIG:Debug>>:-s>)
+# The program draws in its own style from Fusion, which is part of Qt Widgets, and decodes no picture at run time:
+# none of Qt's style, image format or icon engine plugins goes into it.
+qt_import_plugins(Vantric EXCLUDE_BY_TYPE styles imageformats iconengines generic)
+
+# The icon: the gold tile at the sizes Windows shows a program's icon in, drawn by this machine's make_icon.
+set(icon_pictures)
+foreach(size 16 24 32 48 64 256)
+    set(picture ${CMAKE_BINARY_DIR}/windows/icon/${size}.png)
+    add_custom_command(OUTPUT ${picture}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows/icon
+                       COMMAND $<TARGET_FILE:make_icon> --size ${size} ${picture}
+                       DEPENDS make_icon
+                       COMMENT "Drawing the ${size} pixel icon" VERBATIM)
+    list(APPEND icon_pictures ${picture})
+endforeach()
+set(VANTRIC_WINDOWS_ICON ${CMAKE_BINARY_DIR}/windows/${VANTRIC_COMMAND}.ico)
+add_custom_command(OUTPUT ${VANTRIC_WINDOWS_ICON}
+                   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_icon.py ${VANTRIC_WINDOWS_ICON}
+                           ${icon_pictures}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack_icon.py ${icon_pictures}
+                   COMMENT "Packing the program's icon" VERBATIM)
+
+# The version resource: Windows' four numbers, from project().
+foreach(part MAJOR MINOR PATCH TWEAK)
+    if(PROJECT_VERSION_${part} STREQUAL "")
+        set(PROJECT_VERSION_${part} 0)
+    endif()
+endforeach()
+set(VANTRIC_VERSION_COMMAS
+    "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
+set(resources ${CMAKE_BINARY_DIR}/windows/${VANTRIC_COMMAND}.rc)
+configure_file(${CMAKE_SOURCE_DIR}/data/windows/vantric.rc.in ${resources} @ONLY)
+set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${VANTRIC_WINDOWS_ICON})
+target_sources(Vantric PRIVATE ${resources})
+
+# The installer (cmake --build . --target windows_installer): NSIS, which Debian ships, makes one small exe that
+# installs for one user without administrator rights (data/windows/vantric.nsi.in).
+find_program(VANTRIC_MAKENSIS makensis)
+if(VANTRIC_MAKENSIS)
+    set(VANTRIC_VERSION_DOTS
+        "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
+    set(VANTRIC_EXE ${CMAKE_BINARY_DIR}/${VANTRIC_COMMAND}.exe)
+    set(VANTRIC_INSTALLER ${CMAKE_BINARY_DIR}/${VANTRIC_COMMAND}-${PROJECT_VERSION}-installer.exe)
+    set(installer_script ${CMAKE_BINARY_DIR}/windows/${VANTRIC_COMMAND}.nsi)
+    configure_file(${CMAKE_SOURCE_DIR}/data/windows/vantric.nsi.in ${installer_script} @ONLY)
+    add_custom_command(OUTPUT ${VANTRIC_INSTALLER}
+                       COMMAND ${VANTRIC_MAKENSIS} -V2 -NOCD ${installer_script}
+                       DEPENDS Vantric ${installer_script} ${VANTRIC_WINDOWS_ICON}
+                       COMMENT "Making the installer" VERBATIM)
+    add_custom_target(windows_installer DEPENDS ${VANTRIC_INSTALLER})
+endif()
+
+# The snapshot tool, for the offscreen window pictures under Wine (scripts/test-windows): Qt's offscreen platform
+# draws with FreeType from the carried faces alone, as on the desktops here.
+if(TARGET vantric-snapshot)
+    set_target_properties(vantric-snapshot PROPERTIES OUTPUT_NAME vantric-snapshot)
+    target_link_options(vantric-snapshot PRIVATE -static -static-libgcc -static-libstdc++
+                        $<$<NOT:$<CONFIG:Debug>>:-s>)
+    qt_import_plugins(vantric-snapshot INCLUDE Qt6::QOffscreenIntegrationPlugin
+                      EXCLUDE_BY_TYPE styles imageformats iconengines generic)
+endif()

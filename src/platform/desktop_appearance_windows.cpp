@@ -1,0 +1,110 @@
+#include "platform/desktop_appearance.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QWinEventNotifier>
+
+#include <windows.h>
+
+namespace vantric {
+namespace {
+
+// The user's app mode: AppsUseLightTheme 0 asks programs for dark windows.
+constexpr wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t kAppsUseLightTheme[] = L"AppsUseLightTheme";
+
+// A 32-bit number under the user's key, or none where the value is missing or of another type or size.
+std::optional<std::uint32_t> userNumber(const wchar_t *key, const wchar_t *name) {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS ||
+        size != sizeof value)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<bool> highContrastOn() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0))
+        return std::nullopt;
+    return (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+} // namespace
+
+// What Windows says of the look, read again whenever Windows says a setting or the system colours changed (to every
+// top-level window, which Qt hands to its native event filters) and whenever the app mode's key changes.
+class WindowsSettings : public QAbstractNativeEventFilter {
+public:
+    explicit WindowsSettings(DesktopAppearance *appearance) : m_appearance(appearance) {
+        read();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kPersonalize, 0, KEY_NOTIFY | KEY_QUERY_VALUE, &m_key) != ERROR_SUCCESS)
+            m_key = nullptr;
+        m_keyChanged = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (m_key && m_keyChanged) {
+            m_notifier = new QWinEventNotifier(m_keyChanged, appearance);
+            QObject::connect(m_notifier, &QWinEventNotifier::activated, appearance, [this] {
+                watchKey();
+                reread();
+            });
+            watchKey();
+        }
+    }
+
+    ~WindowsSettings() override = default;
+    WindowsSettings(const WindowsSettings &) = delete;
+    WindowsSettings &operator=(const WindowsSettings &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+        if (eventType != "windows_generic_MSG")
+            return false;
+        const UINT kind = static_cast<const MSG *>(message)->message;
+        if (kind == WM_SETTINGCHANGE || kind == WM_SYSCOLORCHANGE || kind == WM_THEMECHANGED)
+            reread();
+        return false;
+    }
+
+    std::optional<std::uint32_t> appsUseLightTheme;
+    std::optional<bool> highContrast;
+
+private:
+    void read() {
+        appsUseLightTheme = userNumber(kPersonalize, kAppsUseLightTheme);
+        highContrast = highContrastOn();
+    }
+
+    void reread() {
+        const auto before = std::pair(appsUseLightTheme, highContrast);
+        read();
+        if (std::pair(appsUseLightTheme, highContrast) != before)
+            Q_EMIT m_appearance->changed();
+    }
+
+    // Asks once for the next change of the key's values.
+    void watchKey() { RegNotifyChangeKeyValue(m_key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, m_keyChanged, TRUE); }
+
+    DesktopAppearance *m_appearance;
+    HKEY m_key = nullptr;
+    HANDLE m_keyChanged = nullptr;
+    QWinEventNotifier *m_notifier = nullptr;
+};
+
+// The reader watches for as long as the process runs, as the appearance it tells does: it is never taken down, so
+// no message reaches a filter that is gone while the application ends.
+DesktopAppearance::DesktopAppearance(QObject *parent) : QObject(parent), m_windows(new WindowsSettings(this)) {
+}
+
+void DesktopAppearance::settle() {
+}
+
+DesktopSignals DesktopAppearance::current() const {
+    DesktopSignals said;
+    said.appsUseLightTheme = m_windows->appsUseLightTheme;
+    said.windowsHighContrast = m_windows->highContrast;
+    return said;
+}
+
+} // namespace vantric
