@@ -445,10 +445,16 @@ void ScreenReaderTest::init() {
                         QStringLiteral(" is missing; it said:\n") + said().join('\n')));
     // Orca says the chart as it starts, before it runs its main loop; from Orca 51 on, its key grabs are in place by
     // then, and a key struck in between is grabbed and never handled, so that no window gets it, a plain Qt or GTK
-    // window alike. Orca writes this line just before it starts the loop, in every version.
-    QVERIFY2(
-        QTest::qWaitFor([this] { return m_log->text().contains("ORCA: Starting Atspi main event loop"); }, kTimeoutMs),
-        "Orca never started its main loop");
+    // window alike. Orca writes a line just before it starts the loop: "ORCA: Starting Atspi main event loop" in
+    // Orca 48 and 51 (Debian 13, unstable), "ORCA: Starting registry" in Orca 43 (Debian 12).
+    QVERIFY2(QTest::qWaitFor(
+                 [this] {
+                     const QByteArray &log = m_log->text();
+                     return log.contains("ORCA: Starting Atspi main event loop") ||
+                            log.contains("ORCA: Starting registry");
+                 },
+                 kTimeoutMs),
+             "Orca never started its main loop");
     m_atspi = std::make_unique<ProgramOverAtSpi>(m_bus->environment(), m_program->processId());
     const QString unheard = m_atspi->waitUntilListenedTo();
     QVERIFY2(unheard.isEmpty(), qPrintable(unheard));
