@@ -112,7 +112,7 @@ std::string copiedFacts(const Element &element) {
     std::string line = std::string(ElementCatalogue::bareName(element)) + " (" + std::string(element.symbol) + "), " +
                        factsInWords(element);
     if (!element.alsoKnownAs.empty())
-        line += ". " + std::string(element.alsoKnownAs);
+        line.append(". ").append(element.alsoKnownAs);
     // The runs of spaces that place words on the sheet's lines mean nothing on one line.
     return spokenOnce(line);
 }
@@ -123,7 +123,7 @@ WindowDescription describeElementSheet(const Element &element) {
     window.description = std::string(ElementCatalogue::bareName(element)) + ", symbol " + std::string(element.symbol) +
                          ", " + factsInWords(element) + ".";
     if (!element.alsoKnownAs.empty())
-        window.description += " " + spokenOnce(element.alsoKnownAs);
+        window.description.append(" ").append(spokenOnce(element.alsoKnownAs));
     window.copyText = copiedFacts(element);
     return window;
 }
