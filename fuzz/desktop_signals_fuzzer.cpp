@@ -1,8 +1,10 @@
 // Feeds the choice of a look any combination of what the desktop's three sources can say: the portal's
 // color-scheme, contrast and GNOME's high-contrast switch as numbers and switches of any value, a GTK theme name of
-// any bytes, and a KDE scheme of any colours; then Windows' app mode of any value and its high-contrast switch on top.
-// The look must be one of the four, the one the signals ask for (high contrast over dark, dark over light), drawn in
-// the program's own colours or, for a KDE scheme, in colours that keep the look's contrast wherever a colour can.
+// any bytes, and a KDE scheme of any colours; then Windows' app mode of any value, its high-contrast switch and its
+// system colours of any values on top. The look must be one of the four, the one the signals ask for (high contrast
+// over dark, dark over light), drawn in the program's own colours or, for a KDE scheme, in colours that keep the
+// look's contrast wherever a colour can; Windows' colours exactly in the classic look, and in a high-contrast one,
+// light or dark as the scheme is, readable at its bar.
 
 #include "fuzz_check.h"
 #include "looks/contrast.h"
@@ -45,10 +47,48 @@ bool readable(Rgb shown, Rgb face, double ratio) {
     return contrastRatio(shown, face) >= reachable - 1e-9;
 }
 
+void checkWindowsLook(const DesktopSignals &said, const LookColours &colours) {
+    const WindowsColours &system = *said.windowsColours;
+    const bool askedHigh = said.contrast == 1U || said.gnomeHighContrast == true || said.windowsHighContrast == true ||
+                           (lookOfThemeName(said.gtkThemeName) && isHigh(*lookOfThemeName(said.gtkThemeName))) ||
+                           (said.kdeScheme && isHigh(chooseLook(DesktopSignals{.kdeScheme = said.kdeScheme}).look));
+    if (said.windowsHighContrast == true) {
+        FUZZ_REQUIRE(isHigh(colours.look));
+        const bool lightOnDark = relativeLuminance(system.windowText) > relativeLuminance(system.face);
+        FUZZ_REQUIRE(isDark(colours.look) == lightOnDark);
+    } else {
+        FUZZ_REQUIRE(isHigh(colours.look) == askedHigh);
+    }
+    if (colours.look == Look::Dark) {
+        // Windows has no dark system colours: the program's own, or a KDE scheme's where one speaks too.
+        FUZZ_REQUIRE(said.kdeScheme || colours == ownColours(Look::Dark));
+        return;
+    }
+    FUZZ_REQUIRE(colours.face == system.face && colours.buttonFace == system.face && colours.base == system.window);
+    if (colours.look == Look::Classic) {
+        // As Windows draws its own dialogs: every colour exactly as given.
+        FUZZ_REQUIRE(colours.text == system.windowText && colours.buttonText == system.buttonText);
+        FUZZ_REQUIRE(colours.light == system.light && colours.dark == system.shadow &&
+                     colours.shadow == system.darkShadow);
+        FUZZ_REQUIRE(colours.focus == system.highlight && colours.focusText == system.highlightText);
+        return;
+    }
+    FUZZ_REQUIRE(readable(colours.text, colours.face, kHighContrastText));
+    FUZZ_REQUIRE(readable(colours.buttonText, colours.buttonFace, kHighContrastText));
+    FUZZ_REQUIRE(readable(colours.focus, colours.face, kNonTextContrast));
+    FUZZ_REQUIRE(readable(colours.focusText, colours.focus, kHighContrastText));
+    for (const Rgb edge : {colours.light, colours.mid, colours.dark, colours.shadow, colours.buttonEdge})
+        FUZZ_REQUIRE(readable(edge, colours.face, kNonTextContrast));
+}
+
 void checkLook(const DesktopSignals &said) {
     const LookColours colours = chooseLook(said);
     FUZZ_REQUIRE(std::ranges::find(kLooks, colours.look) != kLooks.end());
     FUZZ_REQUIRE(chooseLook(said) == colours);
+    if (said.windowsColours) {
+        checkWindowsLook(said, colours);
+        return;
+    }
 
     const std::optional<Look> themed = lookOfThemeName(said.gtkThemeName);
     FUZZ_REQUIRE(themed != Look::Classic);
@@ -112,6 +152,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     windows.appsUseLightTheme = 0;
     checkLook(windows);
     windows.windowsHighContrast = true;
+    checkLook(windows);
+    // Windows' system colours of any values, with and without its high contrast and dark app mode.
+    // Their values are taken from the theme name's bytes, the input's rest.
+    const std::string &bytes = said.gtkThemeName;
+    const auto colourAt = [&](std::size_t index) {
+        const auto byte = [&](std::size_t offset) {
+            return bytes.empty() ? std::uint8_t{0}
+                                 : static_cast<std::uint8_t>(bytes[(index * 3 + offset) % bytes.size()]);
+        };
+        return Rgb{byte(0), byte(1), byte(2)};
+    };
+    windows.windowsColours = WindowsColours{colourAt(0), colourAt(1), colourAt(2), colourAt(3), colourAt(4),
+                                            colourAt(5), colourAt(6), colourAt(7), colourAt(8)};
+    checkLook(windows);
+    windows.windowsHighContrast = false;
+    checkLook(windows);
+    windows.appsUseLightTheme = 1;
     checkLook(windows);
     // The portal's high contrast and dark preference, added to whatever else is said, always show.
     DesktopSignals more = said;

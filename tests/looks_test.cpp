@@ -5,6 +5,7 @@
 #include "looks/control_colours.h"
 #include "looks/desktop_signals.h"
 #include "looks/kde_globals.h"
+#include "looks/windows_values.h"
 #include "looks/xsettings.h"
 #include "program/program_windows.h"
 
@@ -34,6 +35,7 @@ char *toString(const Look &look) {
 Q_DECLARE_METATYPE(vantric::Rgb)
 Q_DECLARE_METATYPE(vantric::Look)
 Q_DECLARE_METATYPE(vantric::DesktopSignals)
+Q_DECLARE_METATYPE(std::optional<std::uint32_t>)
 
 using namespace vantric;
 
@@ -120,13 +122,37 @@ DesktopSignals kde(KdeScheme scheme) {
     return said;
 }
 
+// Windows' system colours: its classic scheme, its default one, and its high-contrast black and white schemes.
+constexpr WindowsColours kWindowsClassic{{192, 192, 192}, {0, 0, 0},       {0, 0, 0},
+                                         {255, 255, 255}, {128, 128, 128}, {0, 0, 0},
+                                         {255, 255, 255}, {0, 0, 128},     {255, 255, 255}};
+constexpr WindowsColours kWindowsDefault{{240, 240, 240}, {0, 0, 0},       {0, 0, 0},
+                                         {255, 255, 255}, {160, 160, 160}, {105, 105, 105},
+                                         {255, 255, 255}, {0, 120, 215},   {255, 255, 255}};
+constexpr WindowsColours kHighContrastBlack{{0, 0, 0},       {255, 255, 255}, {255, 255, 255},
+                                            {255, 255, 255}, {128, 128, 128}, {255, 255, 255},
+                                            {0, 0, 0},       {26, 235, 255},  {0, 0, 0}};
+constexpr WindowsColours kHighContrastWhite{{255, 255, 255}, {0, 0, 0},       {0, 0, 0},
+                                            {0, 0, 0},       {128, 128, 128}, {0, 0, 0},
+                                            {255, 255, 255}, {55, 0, 110},    {255, 255, 255}};
+
+DesktopSignals windows(const WindowsColours &colours, std::optional<bool> highContrast = {},
+                       std::optional<std::uint32_t> appsUseLightTheme = {}) {
+    DesktopSignals said;
+    said.windowsColours = colours;
+    said.windowsHighContrast = highContrast;
+    said.appsUseLightTheme = appsUseLightTheme;
+    return said;
+}
+
 // The three looks that must keep the ratios; the classic one stays as it always was.
 std::vector<LookColours> readableLooks() {
     const KdeScheme breezeDark = *kdeSchemeOf(kBreezeDark);
     return {ownColours(Look::Dark), ownColours(Look::HighContrastLight), ownColours(Look::HighContrastDark),
             chooseLook(kde(breezeDark)), chooseLook(kde(schemeOf({0, 0, 0}, {255, 255, 255}))),
             // A dark scheme whose text is too dim to read: the program brightens it as much as it must.
-            chooseLook(kde(schemeOf({40, 40, 40}, {110, 110, 110})))};
+            chooseLook(kde(schemeOf({40, 40, 40}, {110, 110, 110}))), chooseLook(windows(kHighContrastBlack, true)),
+            chooseLook(windows(kHighContrastWhite, true))};
 }
 
 QString named(const LookColours &colours) {
@@ -144,6 +170,10 @@ private slots:
     void lookChosen_data();
     void lookChosen();
     void aKdeSchemeGivesItsOwnColoursMadeReadable();
+    void windowsSystemColoursDrawTheClassicAndHighContrastLooks();
+    void registryNumber_data();
+    void registryNumber();
+    void colourOfColorRef();
     void themeNameOfXSettings_data();
     void themeNameOfXSettings();
     void xsettingsCutShortAnywhereSayNothing();
@@ -212,6 +242,18 @@ void LooksTest::lookChosen_data() {
     DesktopSignals kdeDarkHighPortal = kde(breezeDark);
     kdeDarkHighPortal.contrast = 1;
     QTest::newRow("KDE dark with high contrast") << kdeDarkHighPortal << Look::HighContrastDark;
+    QTest::newRow("Windows' classic colours") << windows(kWindowsClassic) << Look::Classic;
+    QTest::newRow("Windows' app mode light") << windows(kWindowsDefault, false, 1) << Look::Classic;
+    QTest::newRow("Windows' app mode dark") << windows(kWindowsDefault, false, 0) << Look::Dark;
+    QTest::newRow("Windows' app mode of no known value") << windows(kWindowsDefault, false, 7) << Look::Classic;
+    QTest::newRow("Windows' High Contrast Black") << windows(kHighContrastBlack, true) << Look::HighContrastDark;
+    QTest::newRow("Windows' High Contrast White") << windows(kHighContrastWhite, true) << Look::HighContrastLight;
+    // A high-contrast scheme is light or dark in itself: the app mode's dark does not turn a white one black.
+    QTest::newRow("Windows' High Contrast White, app mode dark")
+        << windows(kHighContrastWhite, true, 0) << Look::HighContrastLight;
+    DesktopSignals highWithoutColours;
+    highWithoutColours.windowsHighContrast = true;
+    QTest::newRow("Windows' high contrast, no colours read") << highWithoutColours << Look::HighContrastLight;
 }
 
 void LooksTest::lookChosen() {
@@ -233,6 +275,68 @@ void LooksTest::aKdeSchemeGivesItsOwnColoursMadeReadable() {
     QCOMPARE(dim.face, (Rgb{40, 40, 40}));
     QVERIFY(vantric::contrastRatio(dim.text, dim.face) >= kTextContrast);
     QVERIFY2(vantric::contrastRatio(dim.text, dim.face) < 6.0, "the dim text is brightened only as far as it must");
+}
+
+void LooksTest::windowsSystemColoursDrawTheClassicAndHighContrastLooks() {
+    // Windows' classic scheme is the classic look to the last colour: the same pixels as on every desktop.
+    QCOMPARE(chooseLook(windows(kWindowsClassic)), ownColours(Look::Classic));
+    // Any other scheme is drawn as Windows draws its own dialogs in it, exactly, readable or not.
+    const LookColours plain = chooseLook(windows(kWindowsDefault));
+    QCOMPARE(plain.face, (Rgb{240, 240, 240}));
+    QCOMPARE(plain.buttonFace, (Rgb{240, 240, 240}));
+    QCOMPARE(plain.dark, (Rgb{160, 160, 160}));
+    QCOMPARE(plain.shadow, (Rgb{105, 105, 105}));
+    QCOMPARE(plain.focus, (Rgb{0, 120, 215}));
+    // The app mode's dark has no system colours of its own: the program's dark look.
+    QCOMPARE(chooseLook(windows(kWindowsDefault, false, 0)), ownColours(Look::Dark));
+    // A high-contrast scheme keeps its own colours where they are readable...
+    const LookColours black = chooseLook(windows(kHighContrastBlack, true));
+    QCOMPARE(black.face, (Rgb{0, 0, 0}));
+    QCOMPARE(black.text, (Rgb{255, 255, 255}));
+    QCOMPARE(black.focus, (Rgb{26, 235, 255}));
+    QCOMPARE(black.focusText, (Rgb{0, 0, 0}));
+    // ...and a text that falls short of the bar is moved as little as it takes to reach it.
+    WindowsColours dim = kHighContrastBlack;
+    dim.windowText = {90, 90, 90};
+    const LookColours dimmed = chooseLook(windows(dim, true));
+    QCOMPARE(dimmed.look, Look::HighContrastDark);
+    QVERIFY(vantric::contrastRatio(dimmed.text, dimmed.face) >= kHighContrastText);
+    QVERIFY2(vantric::contrastRatio(dimmed.text, dimmed.face) < 8.0, "the dim text is brightened only as it must");
+}
+
+void LooksTest::registryNumber_data() {
+    QTest::addColumn<std::uint32_t>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<std::uint32_t>>("number");
+    const std::optional<std::uint32_t> none;
+    QTest::newRow("0") << kRegistryDword << QByteArray("\x00\x00\x00\x00", 4) << std::optional<std::uint32_t>(0);
+    QTest::newRow("1") << kRegistryDword << QByteArray("\x01\x00\x00\x00", 4) << std::optional<std::uint32_t>(1);
+    QTest::newRow("least significant byte first")
+        << kRegistryDword << QByteArray("\x78\x56\x34\x12", 4) << std::optional<std::uint32_t>(0x12345678);
+    QTest::newRow("missing: no type, no bytes") << std::uint32_t{0} << QByteArray() << none;
+    QTest::newRow("a text") << std::uint32_t{1} << QByteArray("0\0", 2) << none;
+    QTest::newRow("a number written most significant byte first")
+        << std::uint32_t{5} << QByteArray("\x00\x00\x00\x01", 4) << none;
+    QTest::newRow("a 64-bit number") << std::uint32_t{11} << QByteArray(8, '\0') << none;
+    QTest::newRow("binary bytes") << std::uint32_t{3} << QByteArray(4, '\0') << none;
+    QTest::newRow("a 32-bit number cut short") << kRegistryDword << QByteArray(2, '\0') << none;
+    QTest::newRow("a 32-bit number too long") << kRegistryDword << QByteArray(8, '\0') << none;
+    QTest::newRow("a 32-bit number of no bytes") << kRegistryDword << QByteArray() << none;
+}
+
+void LooksTest::registryNumber() {
+    QFETCH(std::uint32_t, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<std::uint32_t>, number);
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    QCOMPARE(vantric::registryNumber(type, std::span(data, static_cast<std::size_t>(bytes.size()))), number);
+}
+
+void LooksTest::colourOfColorRef() {
+    QCOMPARE(vantric::colourOfColorRef(0x00c0c0c0), (Rgb{192, 192, 192}));
+    QCOMPARE(vantric::colourOfColorRef(0x00800000), (Rgb{0, 0, 128}));
+    QCOMPARE(vantric::colourOfColorRef(0x00d77800), (Rgb{0, 120, 215}));
+    QCOMPARE(vantric::colourOfColorRef(0xff0000ff), (Rgb{255, 0, 0}));
 }
 
 void LooksTest::themeNameOfXSettings_data() {

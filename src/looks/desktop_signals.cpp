@@ -41,6 +41,32 @@ LookColours kdeColours(const KdeScheme &scheme, Look look) {
     return colours;
 }
 
+// A look's colours in Windows' system colours: exactly as Windows gives them in the classic look, as its own dialogs
+// show them; in a high-contrast look, each text moved as little as it takes to keep the look's bar on its face.
+LookColours windowsColoursOf(const WindowsColours &system, Look look) {
+    LookColours colours = ownColours(look);
+    colours.face = system.face;
+    colours.buttonFace = system.face;
+    colours.text = system.windowText;
+    colours.buttonText = system.buttonText;
+    colours.light = system.light;
+    colours.dark = system.shadow;
+    colours.shadow = system.darkShadow;
+    colours.buttonEdge = system.shadow;
+    colours.base = system.window;
+    colours.focus = system.highlight;
+    colours.focusText = system.highlightText;
+    if (look == Look::Classic)
+        return colours;
+    colours.text = shownOn(system.windowText, system.face, kHighContrastText);
+    colours.buttonText = shownOn(system.buttonText, system.face, kHighContrastText);
+    colours.focus = shownOn(system.highlight, system.face, kNonTextContrast);
+    colours.focusText = shownOn(system.highlightText, colours.focus, kHighContrastText);
+    for (Rgb *edge : {&colours.light, &colours.mid, &colours.dark, &colours.shadow, &colours.buttonEdge})
+        *edge = shownOn(*edge, system.face, kNonTextContrast);
+    return colours;
+}
+
 } // namespace
 
 std::optional<Look> lookOfThemeName(std::string_view themeName) {
@@ -63,8 +89,16 @@ LookColours chooseLook(const DesktopSignals &said) {
                       said.gnomeHighContrast == true || said.windowsHighContrast == true;
     const bool dark =
         says(Look::Dark) || says(Look::HighContrastDark) || said.colorScheme == 1U || said.appsUseLightTheme == 0U;
-    const Look look =
-        high ? (dark ? Look::HighContrastDark : Look::HighContrastLight) : (dark ? Look::Dark : Look::Classic);
+    Look look = high ? (dark ? Look::HighContrastDark : Look::HighContrastLight) : (dark ? Look::Dark : Look::Classic);
+    if (said.windowsColours) {
+        // Windows' high-contrast schemes are light or dark in themselves, whatever the app mode says.
+        const WindowsColours &system = *said.windowsColours;
+        if (said.windowsHighContrast == true)
+            look = relativeLuminance(system.windowText) > relativeLuminance(system.face) ? Look::HighContrastDark
+                                                                                         : Look::HighContrastLight;
+        if (look != Look::Dark)
+            return windowsColoursOf(system, look);
+    }
     // The scheme's own colours where it asks for this very look; a light scheme keeps the classic pixels.
     if (underKde && kde == look && look != Look::Classic)
         return kdeColours(*said.kdeScheme, look);

@@ -1,9 +1,15 @@
 #include "platform/desktop_appearance.h"
 
+#include "looks/windows_values.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QWinEventNotifier>
+
+#include <array>
+#include <span>
+#include <tuple>
 
 #include <windows.h>
 
@@ -14,14 +20,25 @@ namespace {
 constexpr wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kAppsUseLightTheme[] = L"AppsUseLightTheme";
 
-// A 32-bit number under the user's key, or none where the value is missing or of another type or size.
+// A 32-bit number under the user's key, or none where the value is missing or of another type or size. The
+// bytes are read whatever they are and judged by registryNumber: a value longer than the buffer is not a number.
 std::optional<std::uint32_t> userNumber(const wchar_t *key, const wchar_t *name) {
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS ||
-        size != sizeof value)
+    std::array<std::uint8_t, 16> bytes{};
+    DWORD type = REG_NONE;
+    DWORD size = bytes.size();
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &type, bytes.data(), &size) !=
+            ERROR_SUCCESS ||
+        size > bytes.size())
         return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    return registryNumber(type, std::span(bytes.data(), size));
+}
+
+// Windows' system colours, as its own dialogs are drawn.
+WindowsColours systemColours() {
+    const auto colour = [](int index) { return colourOfColorRef(GetSysColor(index)); };
+    return {colour(COLOR_3DFACE),    colour(COLOR_WINDOWTEXT), colour(COLOR_BTNTEXT),
+            colour(COLOR_3DHILIGHT), colour(COLOR_3DSHADOW),   colour(COLOR_3DDKSHADOW),
+            colour(COLOR_WINDOW),    colour(COLOR_HIGHLIGHT),  colour(COLOR_HIGHLIGHTTEXT)};
 }
 
 std::optional<bool> highContrastOn() {
@@ -69,17 +86,19 @@ public:
 
     std::optional<std::uint32_t> appsUseLightTheme;
     std::optional<bool> highContrast;
+    WindowsColours colours;
 
 private:
     void read() {
         appsUseLightTheme = userNumber(kPersonalize, kAppsUseLightTheme);
         highContrast = highContrastOn();
+        colours = systemColours();
     }
 
     void reread() {
-        const auto before = std::pair(appsUseLightTheme, highContrast);
+        const auto before = std::tuple(appsUseLightTheme, highContrast, colours);
         read();
-        if (std::pair(appsUseLightTheme, highContrast) != before)
+        if (std::tuple(appsUseLightTheme, highContrast, colours) != before)
             Q_EMIT m_appearance->changed();
     }
 
@@ -104,6 +123,7 @@ DesktopSignals DesktopAppearance::current() const {
     DesktopSignals said;
     said.appsUseLightTheme = m_windows->appsUseLightTheme;
     said.windowsHighContrast = m_windows->highContrast;
+    said.windowsColours = m_windows->colours;
     return said;
 }
 
