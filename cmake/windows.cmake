@@ -39,6 +39,28 @@ configure_file(${CMAKE_SOURCE_DIR}/data/windows/vantric.rc.in ${resources} @ONLY
 set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${VANTRIC_WINDOWS_ICON})
 target_sources(Vantric PRIVATE ${resources})
 
+# The licences of what the exe holds, beside it and in the installer: a head that says what is inside and where
+# each source is, then the program's copyright file (with each face's licence), Qt's, and the licence texts.
+set(VANTRIC_QT_SOURCE "" CACHE PATH "The Debian source of the Qt linked in (scripts/build-windows-qt)")
+if(NOT EXISTS ${VANTRIC_QT_SOURCE}/debian/copyright)
+    message(FATAL_ERROR "VANTRIC_QT_SOURCE names no Debian source of Qt: ${VANTRIC_QT_SOURCE}")
+endif()
+file(STRINGS ${VANTRIC_QT_SOURCE}/debian/changelog qt_changelog LIMIT_COUNT 1)
+string(REGEX REPLACE "^[^(]*\\(([^)]*)\\).*" "\\1" VANTRIC_QT_DEBIAN_VERSION "${qt_changelog}")
+set(VANTRIC_QT_VERSION ${Qt6_VERSION})
+set(licences_head ${CMAKE_BINARY_DIR}/windows/licences-head.txt)
+configure_file(${CMAKE_SOURCE_DIR}/data/windows/licences-head.txt.in ${licences_head} @ONLY)
+set(VANTRIC_LICENCES ${CMAKE_BINARY_DIR}/LICENCES.txt)
+set(licence_parts ${licences_head} ${CMAKE_SOURCE_DIR}/debian/copyright ${VANTRIC_QT_SOURCE}/debian/copyright
+                  ${VANTRIC_QT_SOURCE}/LICENSES/LGPL-3.0-only.txt ${VANTRIC_QT_SOURCE}/LICENSES/GPL-3.0-only.txt
+                  /usr/share/common-licenses/GPL-2 /usr/share/common-licenses/LGPL-2.1)
+file(WRITE ${VANTRIC_LICENCES} "")
+foreach(part IN LISTS licence_parts)
+    file(READ ${part} text)
+    file(APPEND ${VANTRIC_LICENCES} "${text}\n")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licence_parts})
+
 # The installer (cmake --build . --target windows_installer): NSIS, which Debian ships, makes one small exe that
 # installs for one user without administrator rights (data/windows/vantric.nsi.in).
 find_program(VANTRIC_MAKENSIS makensis)
