@@ -68,9 +68,11 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(JOBS) scripts/build-windows $(WINDOWS_BUILD)
 
-# Under Wine, the tests that mean something on Windows (see scripts/test-windows); the rest are counted as skipped.
+# Under Wine, the tests that mean something on Windows (see scripts/test-windows): the offscreen pictures, the real
+# program driven in private X servers by a test built for this machine, and the installer; what cannot run under
+# Wine is counted as skipped, with its reason.
 .PHONY: test-windows
-test-windows: windows
+test-windows: windows test-deps
 	scripts/test-windows $(WINDOWS_BUILD)
 
 .PHONY: test-release release-deps

@@ -92,7 +92,7 @@ private slots:
     void theAppModeTurnedDarkWhileItRuns();
 
 private:
-    // Runs a Windows tool of Wine's in the prefix and waits for the prefix's server to settle.
+    // Runs a Windows tool of Wine's in the prefix, on `display` or on none.
     bool wine(const QStringList &arguments, const QString &display = {});
     bool setRegistry(const QString &text);
     bool apply(const Settings &settings);
@@ -129,7 +129,9 @@ bool WindowsProgramTest::wine(const QStringList &arguments, const QString &displ
             QStringLiteral("wine %1: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(tool.readAll()));
         return false;
     }
-    return true;
+    // Run without a screen, the tool leaves Wine's desktop process behind on no display, and every later window
+    // of the prefix would go there: the prefix's session ends before anything is shown.
+    return !display.isEmpty() || QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("--wait")}) == 0;
 }
 
 bool WindowsProgramTest::setRegistry(const QString &text) {
@@ -187,7 +189,8 @@ void WindowsProgramTest::cleanupTestCase() {
 }
 
 bool WindowsProgramTest::start(QSize screen) {
-    m_x = std::make_unique<XSession>(XSession::WindowManager::None, screen);
+    // Under a window manager, as on a desktop: with none, Wine leaves X's focus on the pointer's window.
+    m_x = std::make_unique<XSession>(XSession::WindowManager::Openbox, screen);
     if (!m_x->isRunning()) {
         m_problem = QStringLiteral("the X server did not start: ") + m_x->diagnostics();
         return false;
@@ -259,7 +262,8 @@ void WindowsProgramTest::theChartAndTinsSheetShowAsDrawn_data() {
 void WindowsProgramTest::theChartAndTinsSheetShowAsDrawn() {
     QFETCH(Settings, settings);
     QVERIFY2(apply(settings), qPrintable(m_problem));
-    const QSize screen = settings.percent == 200 ? QSize(2560, 2048) : QSize(1280, 1024);
+    // A screen as much larger as the scale, so that the chart fits on it whole.
+    const QSize screen = settings.percent == 100 ? QSize(1280, 1024) : QSize(2560, 2048);
     QVERIFY2(start(screen), qPrintable(m_problem));
     QSignalSpy finished(m_program, &QProcess::finished);
     const QString tag = QString::fromLatin1(QTest::currentDataTag())
