@@ -47,6 +47,16 @@ bool readable(Rgb shown, Rgb face, double ratio) {
     return contrastRatio(shown, face) >= reachable - 1e-9;
 }
 
+// Each text of a look readable on its face at `text`, and the focus mark and the edges at the bar for lines.
+void checkReadable(const LookColours &colours, double text) {
+    FUZZ_REQUIRE(readable(colours.text, colours.face, text));
+    FUZZ_REQUIRE(readable(colours.buttonText, colours.buttonFace, text));
+    FUZZ_REQUIRE(readable(colours.focus, colours.face, kNonTextContrast));
+    FUZZ_REQUIRE(readable(colours.focusText, colours.focus, text));
+    for (const Rgb edge : {colours.light, colours.mid, colours.dark, colours.shadow, colours.buttonEdge})
+        FUZZ_REQUIRE(readable(edge, colours.face, kNonTextContrast));
+}
+
 void checkWindowsLook(const DesktopSignals &said, const LookColours &colours) {
     const WindowsColours &system = *said.windowsColours;
     const bool askedHigh = said.contrast == 1U || said.gnomeHighContrast == true || said.windowsHighContrast == true ||
@@ -73,12 +83,7 @@ void checkWindowsLook(const DesktopSignals &said, const LookColours &colours) {
         FUZZ_REQUIRE(colours.focus == system.highlight && colours.focusText == system.highlightText);
         return;
     }
-    FUZZ_REQUIRE(readable(colours.text, colours.face, kHighContrastText));
-    FUZZ_REQUIRE(readable(colours.buttonText, colours.buttonFace, kHighContrastText));
-    FUZZ_REQUIRE(readable(colours.focus, colours.face, kNonTextContrast));
-    FUZZ_REQUIRE(readable(colours.focusText, colours.focus, kHighContrastText));
-    for (const Rgb edge : {colours.light, colours.mid, colours.dark, colours.shadow, colours.buttonEdge})
-        FUZZ_REQUIRE(readable(edge, colours.face, kNonTextContrast));
+    checkReadable(colours, kHighContrastText);
 }
 
 void checkLook(const DesktopSignals &said) {
@@ -113,13 +118,7 @@ void checkLook(const DesktopSignals &said) {
     const KdeScheme &scheme = *said.kdeScheme;
     FUZZ_REQUIRE(colours.look != Look::Classic);
     FUZZ_REQUIRE(colours.face == scheme.window && colours.buttonFace == scheme.button && colours.base == scheme.view);
-    const double text = colours.look == Look::Dark ? kTextContrast : kHighContrastText;
-    FUZZ_REQUIRE(readable(colours.text, colours.face, text));
-    FUZZ_REQUIRE(readable(colours.buttonText, colours.buttonFace, text));
-    FUZZ_REQUIRE(readable(colours.focus, colours.face, kNonTextContrast));
-    FUZZ_REQUIRE(readable(colours.focusText, colours.focus, text));
-    for (const Rgb edge : {colours.light, colours.mid, colours.dark, colours.shadow, colours.buttonEdge})
-        FUZZ_REQUIRE(readable(edge, colours.face, kNonTextContrast));
+    checkReadable(colours, colours.look == Look::Dark ? kTextContrast : kHighContrastText);
 }
 
 std::string upper(std::string text) {

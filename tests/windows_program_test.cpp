@@ -102,8 +102,10 @@ private:
     QPoint elementButton(int number) const;
     QString waitForOtherWindow() const;
     bool chartAloneRemains() const;
-    // The screen once `area` shows the reference picture of `window` with `suffix`; with none, once it is painted.
-    XSession::PictureWait seen(const QRect &area, const QString &window, const std::optional<QString> &suffix) const;
+    // Waits until `area` shows the reference picture of `window` with `suffix` (with none, until it is painted),
+    // and keeps the screen as `shot`: what differs, or empty.
+    QString shown(const QRect &area, const QString &window, const std::optional<QString> &suffix,
+                  const QString &shot) const;
 
     QTemporaryDir m_prefix{QDir::tempPath() + QStringLiteral("/vantric-wine-XXXXXX")};
     std::unique_ptr<XSession> m_x;
@@ -228,24 +230,34 @@ bool WindowsProgramTest::chartAloneRemains() const {
     return m_x->visibleWindowsOf(m_program->processId()) == QStringList{m_chart};
 }
 
-XSession::PictureWait WindowsProgramTest::seen(const QRect &area, const QString &window,
-                                               const std::optional<QString> &suffix) const {
-    if (suffix)
-        return m_x->waitForPicture(area, reference(window + *suffix), kTimeoutMs);
+QString WindowsProgramTest::shown(const QRect &area, const QString &window, const std::optional<QString> &suffix,
+                                  const QString &shot) const {
+    if (suffix) {
+        const XSession::PictureWait seen = m_x->waitForPicture(area, reference(window + *suffix), kTimeoutMs);
+        if (!seen.screen.save(screenshotPath(shot)))
+            return QStringLiteral("the screen could not be kept as ") + screenshotPath(shot);
+        if (seen.differing == 0)
+            return {};
+        return QStringLiteral("%1 pixels of %2 differ from %3%4.png; see %5")
+            .arg(seen.differing)
+            .arg(window, window, *suffix, screenshotPath(shot));
+    }
     // A window is mapped before it is painted: painted, it shows the many colours of its faces, text and badges.
-    XSession::PictureWait painted;
-    (void)QTest::qWaitFor(
+    QImage screen;
+    const bool painted = QTest::qWaitFor(
         [&] {
-            painted.screen = m_x->screenshot();
-            painted.area = painted.screen.copy(area).convertToFormat(QImage::Format_RGB32);
+            screen = m_x->screenshot();
+            const QImage shownArea = screen.copy(area).convertToFormat(QImage::Format_RGB32);
             QSet<QRgb> colours;
-            for (int y = 0; y < painted.area.height() && colours.size() <= 8; y += 3)
-                for (int x = 0; x < painted.area.width() && colours.size() <= 8; x += 3)
-                    colours.insert(painted.area.pixel(x, y));
+            for (int y = 0; y < shownArea.height() && colours.size() <= 8; y += 3)
+                for (int x = 0; x < shownArea.width() && colours.size() <= 8; x += 3)
+                    colours.insert(shownArea.pixel(x, y));
             return colours.size() > 8;
         },
         kTimeoutMs);
-    return painted;
+    if (!screen.save(screenshotPath(shot)))
+        return QStringLiteral("the screen could not be kept as ") + screenshotPath(shot);
+    return painted ? QString() : window + QStringLiteral(" was never painted; see ") + screenshotPath(shot);
 }
 
 void WindowsProgramTest::theChartAndTinsSheetShowAsDrawn_data() {
@@ -274,12 +286,9 @@ void WindowsProgramTest::theChartAndTinsSheetShowAsDrawn() {
     // The pointer rests off the chart, where it lights up no button.
     m_x->run(QStringLiteral("xdotool"),
              {QStringLiteral("mousemove"), QString::number(screen.width() - 1), QString::number(screen.height() - 1)});
-    const XSession::PictureWait chart = seen(m_chartClient, QStringLiteral("Vantric"), settings.suffix);
-    QVERIFY(chart.screen.save(screenshotPath(QStringLiteral("chart-") + tag)));
-    QVERIFY2(!settings.suffix || chart.differing == 0,
-             qPrintable(QStringLiteral("%1 pixels of the chart differ; see %2")
-                            .arg(chart.differing)
-                            .arg(screenshotPath(QStringLiteral("chart-") + tag))));
+    const QString chartShown =
+        shown(m_chartClient, QStringLiteral("Vantric"), settings.suffix, QStringLiteral("chart-") + tag);
+    QVERIFY2(chartShown.isEmpty(), qPrintable(chartShown));
 
     m_x->click(elementButton(50));
     const QString sheet = waitForOtherWindow();
@@ -288,12 +297,8 @@ void WindowsProgramTest::theChartAndTinsSheetShowAsDrawn() {
     const QRect client = m_x->clientGeometry(sheet);
     QCOMPARE(client.size(), kTinClientSize * (settings.percent / 100.0));
     VANTRIC_TRY_COMPARE_WITH_TIMEOUT(m_x->focusedWindow(), sheet, kTimeoutMs);
-    const XSession::PictureWait tin = seen(client, QStringLiteral("Tin"), settings.suffix);
-    QVERIFY(tin.screen.save(screenshotPath(QStringLiteral("tin-") + tag)));
-    QVERIFY2(!settings.suffix || tin.differing == 0,
-             qPrintable(QStringLiteral("%1 pixels of Tin's sheet differ; see %2")
-                            .arg(tin.differing)
-                            .arg(screenshotPath(QStringLiteral("tin-") + tag))));
+    const QString tinShown = shown(client, QStringLiteral("Tin"), settings.suffix, QStringLiteral("tin-") + tag);
+    QVERIFY2(tinShown.isEmpty(), qPrintable(tinShown));
 
     m_x->key(QStringLiteral("Return"));
     VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
