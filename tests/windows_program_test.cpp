@@ -12,6 +12,7 @@
 #include "chart_geometry.h"
 #include "x_session.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,7 @@ private slots:
     void typingCopyAndTheAccessKeys();
     void theChartTakesNoInputWhileASheetIsOpen();
     void theAppModeTurnedDarkWhileItRuns();
+    void aSchemesDialogFaceIsTheChartsFace();
 
 private:
     // Runs a Windows tool of Wine's in the prefix, on `display` or on none.
@@ -407,6 +409,56 @@ void WindowsProgramTest::theAppModeTurnedDarkWhileItRuns() {
         m_x->waitForPicture(m_chartClient, reference(QStringLiteral("Vantric-dark")), kTimeoutMs);
     QVERIFY(dark.screen.save(screenshotPath(QStringLiteral("chart-turned-dark"))));
     QCOMPARE(dark.differing, 0);
+}
+
+void WindowsProgramTest::aSchemesDialogFaceIsTheChartsFace() {
+    // A scheme whose dialog face is Wine's own grey, every other colour classic: the chart's dialog face is the
+    // scheme's, and only the colours differ: the text's ink is where the classic picture has it. What the face shows
+    // through (the focused button's shade) changes with it; the banner keeps its own grey, as a picture does.
+    QVERIFY2(
+        setRegistry(QStringLiteral("[HKEY_CURRENT_USER\\Control Panel\\Colors]\n\"ButtonFace\"=\"212 208 200\"\n")),
+        qPrintable(m_problem));
+    QVERIFY2(apply({}), qPrintable(m_problem));
+    QVERIFY2(start(), qPrintable(m_problem));
+    m_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023")});
+    const QImage classic = reference(QStringLiteral("Vantric"));
+    const QRgb classicFace = qRgb(192, 192, 192);
+    const QRgb schemeFace = qRgb(212, 208, 200);
+    // Waits until the face has changed, with the ink as it was.
+    int faces = 0;
+    QString problem;
+    QImage screen;
+    const bool asExpected = QTest::qWaitFor(
+        [&] {
+            screen = m_x->screenshot();
+            const QImage chart = screen.copy(m_chartClient).convertToFormat(QImage::Format_RGB32);
+            faces = 0;
+            for (int y = 0; y < chart.height(); ++y) {
+                for (int x = 0; x < chart.width(); ++x) {
+                    const QRgb drawn = chart.pixel(x, y) & RGB_MASK;
+                    const QRgb expected = classic.pixel(x, y) & RGB_MASK;
+                    if (drawn == expected)
+                        continue;
+                    // Black is the text's ink, in both schemes: it stays where it was, and comes nowhere else.
+                    const bool ink = drawn == (qRgb(0, 0, 0) & RGB_MASK) || expected == (qRgb(0, 0, 0) & RGB_MASK);
+                    if (ink) {
+                        problem = QStringLiteral("at %1,%2 the chart shows %3 where its picture has %4")
+                                      .arg(x)
+                                      .arg(y)
+                                      .arg(QColor(drawn).name(), QColor(expected).name());
+                        return false;
+                    }
+                    if (expected == (classicFace & RGB_MASK) && drawn == (schemeFace & RGB_MASK))
+                        ++faces;
+                }
+            }
+            return faces > 10000;
+        },
+        kTimeoutMs);
+    QVERIFY(screen.save(screenshotPath(QStringLiteral("chart-scheme-face"))));
+    QVERIFY2(asExpected,
+             qPrintable(problem.isEmpty() ? QStringLiteral("only %1 pixels of the face changed").arg(faces) : problem));
+    QVERIFY2(setRegistry(QString::fromLatin1(kClassicColours)), qPrintable(m_problem));
 }
 
 QTEST_GUILESS_MAIN(WindowsProgramTest)
