@@ -155,7 +155,7 @@ bool WindowsProgramTest::apply(const Settings &settings) {
         QStringLiteral("[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize]\n");
     if (settings.appsUseLightTheme)
         text += personalize + QStringLiteral("\"AppsUseLightTheme\"=dword:%1\n")
-                                  .arg(*settings.appsUseLightTheme, 8, 10, QLatin1Char('0'));
+                                  .arg(*settings.appsUseLightTheme, 8, 16, QLatin1Char('0'));
     else
         text += personalize + QStringLiteral("\"AppsUseLightTheme\"=-\n");
     return setRegistry(text);
