@@ -24,20 +24,28 @@ Look lookOfKdeScheme(const KdeScheme &scheme) {
     return lightOnDark ? Look::Dark : Look::Classic;
 }
 
+// The texts moved as little as it takes to be read on their faces at `ratio`, and the edges and the selection as
+// little as it takes to show on the window face.
+void makeReadable(LookColours &colours, double ratio) {
+    colours.text = shownOn(colours.text, colours.face, ratio);
+    colours.buttonText = shownOn(colours.buttonText, colours.buttonFace, ratio);
+    colours.focus = shownOn(colours.focus, colours.face, kNonTextContrast);
+    colours.focusText = shownOn(colours.focusText, colours.focus, ratio);
+    for (Rgb *edge : {&colours.light, &colours.mid, &colours.dark, &colours.shadow, &colours.buttonEdge})
+        *edge = shownOn(*edge, colours.face, kNonTextContrast);
+}
+
+// The scheme's own faces, texts and selection, with the look's own edges, made readable.
 LookColours kdeColours(const KdeScheme &scheme, Look look) {
     LookColours colours = ownColours(look);
-    const double ratio = look == Look::Dark ? kTextContrast : kHighContrastText;
     colours.face = scheme.window;
-    // The scheme's texts, moved as little as it takes to be read on their faces, and the look's own edges and the
-    // scheme's selection as little as it takes to show on the window.
-    colours.text = shownOn(scheme.windowText, scheme.window, ratio);
+    colours.text = scheme.windowText;
     colours.buttonFace = scheme.button;
-    colours.buttonText = shownOn(scheme.buttonText, scheme.button, ratio);
+    colours.buttonText = scheme.buttonText;
     colours.base = scheme.view;
-    colours.focus = shownOn(scheme.selection, scheme.window, kNonTextContrast);
-    colours.focusText = shownOn(scheme.selectionText, colours.focus, ratio);
-    for (Rgb *edge : {&colours.light, &colours.mid, &colours.dark, &colours.shadow, &colours.buttonEdge})
-        *edge = shownOn(*edge, scheme.window, kNonTextContrast);
+    colours.focus = scheme.selection;
+    colours.focusText = scheme.selectionText;
+    makeReadable(colours, look == Look::Dark ? kTextContrast : kHighContrastText);
     return colours;
 }
 
@@ -56,14 +64,8 @@ LookColours windowsColoursOf(const WindowsColours &system, Look look) {
     colours.base = system.window;
     colours.focus = system.highlight;
     colours.focusText = system.highlightText;
-    if (look == Look::Classic)
-        return colours;
-    colours.text = shownOn(system.windowText, system.face, kHighContrastText);
-    colours.buttonText = shownOn(system.buttonText, system.face, kHighContrastText);
-    colours.focus = shownOn(system.highlight, system.face, kNonTextContrast);
-    colours.focusText = shownOn(system.highlightText, colours.focus, kHighContrastText);
-    for (Rgb *edge : {&colours.light, &colours.mid, &colours.dark, &colours.shadow, &colours.buttonEdge})
-        *edge = shownOn(*edge, system.face, kNonTextContrast);
+    if (look != Look::Classic)
+        makeReadable(colours, kHighContrastText);
     return colours;
 }
 
