@@ -87,3 +87,16 @@ if(TARGET vantric-snapshot)
     qt_import_plugins(vantric-snapshot INCLUDE Qt6::QOffscreenIntegrationPlugin
                       EXCLUDE_BY_TYPE styles imageformats iconengines generic)
 endif()
+
+# What make test-windows runs under Wine beside the program, each built only when asked for: the checks of the
+# accessible tree that Qt gives Windows' screen readers, made inside the process as on the desktops here
+# (accessibility_test, built for Windows), and a UI Automation client that reads the running program from a process
+# of its own, as a screen reader does.
+add_executable(windows_accessibility_test EXCLUDE_FROM_ALL tests/accessibility_test.cpp)
+target_include_directories(windows_accessibility_test PRIVATE tests tests/support)
+target_link_libraries(windows_accessibility_test PRIVATE vantric Qt6::Test vantric_warnings)
+target_link_options(windows_accessibility_test PRIVATE -static -static-libgcc -static-libstdc++)
+qt_import_plugins(windows_accessibility_test EXCLUDE_BY_TYPE styles imageformats iconengines generic)
+add_executable(ui_automation_client EXCLUDE_FROM_ALL tests/ui_automation_client.cpp)
+target_link_libraries(ui_automation_client PRIVATE ole32 oleaut32 vantric_warnings)
+target_link_options(ui_automation_client PRIVATE -static -static-libgcc -static-libstdc++)

@@ -1,7 +1,7 @@
 // The program built for Windows, run by Wine in a private X server and driven as a person would: the windows as
 // the reference pictures keep them at 100 % and 200 %, every sheet by a real click, the keyboard, the clipboard,
-// modality, Windows' own looks and a change of look while it runs. Wine runs only this program and what Debian
-// ships, in a Wine prefix made fresh for the test.
+// modality, Windows' own looks and a change of look while it runs, and what a screen reader's UI Automation client
+// finds in it. Wine runs only this program and what Debian ships, in a Wine prefix made fresh for the test.
 
 #include "catalogue/element_catalogue.h"
 #include "chart/chart_layout.h"
@@ -92,6 +92,7 @@ private slots:
     void theChartTakesNoInputWhileASheetIsOpen();
     void theAppModeTurnedDarkWhileItRuns();
     void aSchemesDialogFaceIsTheChartsFace();
+    void aUiAutomationClientFindsTheElementsAndPressesTin();
 
 private:
     // Runs a Windows tool of Wine's in the prefix, on `display` or on none.
@@ -459,6 +460,34 @@ void WindowsProgramTest::aSchemesDialogFaceIsTheChartsFace() {
     QVERIFY2(asExpected,
              qPrintable(problem.isEmpty() ? QStringLiteral("only %1 pixels of the face changed").arg(faces) : problem));
     QVERIFY2(setRegistry(QString::fromLatin1(kClassicColours)), qPrintable(m_problem));
+}
+
+// A screen reader's first steps, from a process of its own: through UI Automation it finds the chart's push buttons
+// and the 112 element buttons among them, and presses Tin's, which opens Tin's sheet as a click does.
+void WindowsProgramTest::aUiAutomationClientFindsTheElementsAndPressesTin() {
+    const QString client = QStringLiteral(VANTRIC_WINDOWS_UIA_CLIENT);
+    if (client.isEmpty())
+        QSKIP("no UI Automation client was built (VANTRIC_WINDOWS_UIA_CLIENT names none)");
+    QVERIFY2(apply({}), qPrintable(m_problem));
+    QVERIFY2(start(), qPrintable(m_problem));
+    QProcess *reader = m_x->launch(QStringLiteral("wine"), {client, QStringLiteral("The Vantric Table")}, {},
+                                   QProcess::SeparateChannels);
+    QVERIFY(reader->waitForFinished(kStartMs));
+    const QString said = QString::fromUtf8(reader->readAllStandardOutput()).trimmed();
+    qInfo("the client: %s", qPrintable(QString(said).replace(QLatin1Char('\n'), QStringLiteral("; "))));
+    // 3: this Windows lacks a part of UI Automation that the client needs, and it says which.
+    if (reader->exitCode() == 3)
+        QSKIP(qPrintable(QStringLiteral("Wine's UI Automation cannot read the program: ") +
+                         said.section(QLatin1Char('\n'), -1)));
+    QCOMPARE(reader->exitCode(), 0);
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(QStringLiteral("element buttons: 112")), qPrintable(said));
+    QVERIFY2(lines.contains(QStringLiteral("invoked: Tin")), qPrintable(said));
+    const QString sheet = waitForOtherWindow();
+    QVERIFY2(!sheet.isEmpty(), "Tin's button, pressed through UI Automation, opened nothing");
+    QCOMPARE(m_x->title(sheet), QStringLiteral("Tin - Sn"));
+    m_x->key(QStringLiteral("Return"));
+    VANTRIC_TRY_VERIFY_WITH_TIMEOUT(chartAloneRemains(), kTimeoutMs);
 }
 
 QTEST_GUILESS_MAIN(WindowsProgramTest)
