@@ -98,5 +98,6 @@ target_link_libraries(windows_accessibility_test PRIVATE vantric Qt6::Test vantr
 target_link_options(windows_accessibility_test PRIVATE -static -static-libgcc -static-libstdc++)
 qt_import_plugins(windows_accessibility_test EXCLUDE_BY_TYPE styles imageformats iconengines generic)
 add_executable(ui_automation_client EXCLUDE_FROM_ALL tests/ui_automation_client.cpp)
+set_target_properties(ui_automation_client PROPERTIES AUTOMOC OFF)
 target_link_libraries(ui_automation_client PRIVATE ole32 oleaut32 vantric_warnings)
 target_link_options(ui_automation_client PRIVATE -static -static-libgcc -static-libstdc++)

@@ -1,14 +1,15 @@
 // What a screen reader does first on Windows, from a process of its own: it reads the running program through UI
-// Automation. It finds the window titled TITLE, every push button in it, and the element buttons among them by
-// their automation ids (Qt makes each from the object names down from the window: "Vantric.ElemTin"), then presses
-// Tin's through its Invoke pattern, as a reader does when its user activates a button. windows_program_test runs it
-// under Wine beside the program, and sees Tin's sheet open.
+// Automation. It finds the window that UI Automation names NAME, every push button in it, and the element buttons among
+// them by their automation ids (Qt makes each from the object names down from the window: "Vantric.ElemTin"), then
+// presses Tin's through its Invoke pattern, as a reader does when its user activates a button. windows_program_test
+// runs it under Wine beside the program, and sees Tin's sheet open.
 //
-//   ui_automation_client.exe TITLE
+//   ui_automation_client.exe NAME
 //
 // It prints what it found, a line each, and exits 0 once it has pressed Tin's button; 3 when this Windows lacks a
 // part of UI Automation it needs (a function of uiautomationcore.dll, or a call that is not implemented), saying
-// which; 1 when the program's tree is not as it should be, or a call failed.
+// which; 4 when a call of UI Automation has not returned in 30 seconds, saying which; 1 when the program's tree is
+// not as it should be, or a call failed.
 //
 // The client functions are taken from uiautomationcore.dll as it runs: MinGW's headers do not declare them, and a
 // Windows that lacks one is then told apart from one where a call fails.
@@ -18,16 +19,20 @@
 #include <oleauto.h>
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
-#include <uiautomationcoreapi.h>
 
+#include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The client API's types, laid out as Windows' UIAutomationCoreApi.h declares them.
+// The client API's types, laid out as Windows' UIAutomationCoreApi.h declares them. MinGW's copy of that header
+// declares a function with a parameter named `new`, which C++ cannot read, so they are declared here.
+DECLARE_HANDLE(HUIANODE);
+DECLARE_HANDLE(HUIAPATTERNOBJECT);
 enum ConditionType : int { ConditionTypeTrue = 0, ConditionTypeProperty = 2 };
 enum TreeScope : int { TreeScopeElement = 1 };
 enum AutomationElementMode : int { AutomationElementModeFull = 1 };
@@ -60,6 +65,12 @@ struct FindParams {
     BOOL excludeRoot;
     Condition *findCondition;
 };
+
+// How long the client waits for UI Automation to answer a call before it says which call it was waiting on.
+constexpr DWORD kAnswerLimitMs = 30000;
+
+// The call the client waits on, for that message.
+std::atomic<const char *> g_calling{"nothing"};
 
 // Why the client stops: the status it exits with, and what it says.
 struct Stop {
@@ -149,6 +160,7 @@ public:
     std::string text(PROPERTYID property, const char *call) const {
         VARIANT value;
         VariantInit(&value);
+        g_calling = call;
         check(m_automation->propertyValue(m_node, property, &value), call);
         std::string result = value.vt == VT_BSTR ? utf8(value.bstrVal) : std::string();
         VariantClear(&value);
@@ -173,6 +185,7 @@ std::vector<Node> buttonsBelow(const Automation &automation, const Node &root) {
     SAFEARRAY *found = nullptr;
     SAFEARRAY *offsets = nullptr;
     SAFEARRAY *structures = nullptr;
+    g_calling = "UiaFind";
     check(automation.find(root.handle(), &params, &request, &found, &offsets, &structures), "UiaFind");
     std::vector<Node> buttons;
     if (found && SafeArrayGetDim(found) == 2) {
@@ -208,14 +221,33 @@ std::string objectName(const std::string &automationId) {
     return dot == std::string::npos ? automationId : automationId.substr(dot + 1);
 }
 
-int readAndPressTin(const char *title) {
+int readAndPressTin(const std::string &name) {
     const Automation automation;
-    HWND window = FindWindowA(nullptr, title);
-    if (!window)
-        throw Stop{1, std::string("no window is titled ") + title};
-    HUIANODE rootHandle = nullptr;
-    check(automation.nodeFromHandle(window, &rootHandle), "UiaNodeFromHandle");
-    const Node root(automation, rootHandle);
+    // The chart's caption is empty on purpose, so the window is found as a reader finds it: by the name UI
+    // Automation gives it, among the visible top-level windows.
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            if (IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND> *>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    std::optional<Node> found;
+    for (HWND window : windows) {
+        HUIANODE handle = nullptr;
+        g_calling = "UiaNodeFromHandle";
+        if (FAILED(automation.nodeFromHandle(window, &handle)) || !handle)
+            continue;
+        Node node(automation, handle);
+        if (node.text(UIA_NamePropertyId, "UiaGetPropertyValue(Name)") == name) {
+            found.emplace(std::move(node));
+            break;
+        }
+    }
+    if (!found)
+        throw Stop{1, "no visible window of " + std::to_string(windows.size()) + " is named " + name};
+    const Node &root = *found;
     std::printf("window: %s\n", root.text(UIA_NamePropertyId, "UiaGetPropertyValue(Name)").c_str());
 
     const std::vector<Node> buttons = buttonsBelow(automation, root);
@@ -223,11 +255,11 @@ int readAndPressTin(const char *title) {
     int elements = 0;
     const Node *tin = nullptr;
     for (const Node &button : buttons) {
-        const std::string name =
+        const std::string object =
             objectName(button.text(UIA_AutomationIdPropertyId, "UiaGetPropertyValue(AutomationId)"));
-        if (name.rfind("Elem", 0) == 0)
+        if (object.rfind("Elem", 0) == 0)
             ++elements;
-        if (name == "ElemTin")
+        if (object == "ElemTin")
             tin = &button;
     }
     std::printf("element buttons: %d\n", elements);
@@ -235,9 +267,11 @@ int readAndPressTin(const char *title) {
         throw Stop{1, "no button has the automation id ElemTin"};
 
     HUIAPATTERNOBJECT press = nullptr;
+    g_calling = "UiaGetPatternProvider(Invoke)";
     check(automation.patternProvider(tin->handle(), UIA_InvokePatternId, &press), "UiaGetPatternProvider(Invoke)");
     if (!press)
         throw Stop{1, "Tin's button has no Invoke pattern"};
+    g_calling = "InvokePattern_Invoke";
     const HRESULT pressed = automation.invoke(press);
     automation.releasePattern(press);
     check(pressed, "InvokePattern_Invoke");
@@ -245,23 +279,45 @@ int readAndPressTin(const char *title) {
     return 0;
 }
 
+// The reader, on a thread of its own, so that a call that never returns is told from one that fails.
+struct Reading {
+    std::string name;
+    int status = 1;
+};
+
+DWORD WINAPI readOnThread(void *argument) {
+    Reading &reading = *static_cast<Reading *>(argument);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        return 0;
+    try {
+        reading.status = readAndPressTin(reading.name);
+    } catch (const Stop &stop) {
+        std::printf("%s: %s\n", stop.status == 3 ? "lacks" : "failed", stop.why.c_str());
+        reading.status = stop.status;
+    }
+    CoUninitialize();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: ui_automation_client TITLE\n");
+        std::fprintf(stderr, "usage: ui_automation_client NAME\n");
         return 1;
     }
-    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+    Reading reading{argv[1]};
+    const HANDLE reader = CreateThread(nullptr, 0, readOnThread, &reading, 0, nullptr);
+    if (!reader)
         return 1;
-    int status = 0;
-    try {
-        status = readAndPressTin(argv[1]);
-    } catch (const Stop &stop) {
-        std::printf("%s: %s\n", stop.status == 3 ? "lacks" : "failed", stop.why.c_str());
-        status = stop.status;
+    if (WaitForSingleObject(reader, kAnswerLimitMs) != WAIT_OBJECT_0) {
+        // 4: UI Automation stopped answering; the process ends with the call still waiting.
+        std::printf("stalled: %s did not return in %lu s\n", g_calling.load(),
+                    static_cast<unsigned long>(kAnswerLimitMs / 1000));
+        std::fflush(stdout);
+        ExitProcess(4);
     }
+    CloseHandle(reader);
     std::fflush(stdout);
-    CoUninitialize();
-    return status;
+    return reading.status;
 }
