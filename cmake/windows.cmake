@@ -1,9 +1,12 @@
 # The program for Windows, included by CMakeLists.txt in a build made with cmake/mingw-w64.cmake: one vantric.exe that
 # needs no DLL beside it, with the gold tile as its icon and a version resource made from the program's identity.
 set_target_properties(Vantric PROPERTIES OUTPUT_NAME ${VANTRIC_COMMAND} WIN32_EXECUTABLE ON)
-# Qt is linked statically; the C and C++ runtimes and the threads library are linked in too. Stripped but in a
-# debug build.
-target_link_options(Vantric PRIVATE -static -static-libgcc -static-libstdc++ $<$<NOT:$<CONFIG:Debug>>:-s>)
+# Each exe built for Windows runs alone: Qt is linked statically, and the C and C++ runtimes and the threads library
+# are linked in too. Stripped but in a debug build.
+function(vantric_link_alone target)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ $<$<NOT:$<CONFIG:Debug>>:-s>)
+endfunction()
+vantric_link_alone(Vantric)
 # The program draws in its own style from Fusion, which is part of Qt Widgets, and decodes no picture at run time:
 # none of Qt's style, image format or icon engine plugins goes into it.
 qt_import_plugins(Vantric EXCLUDE_BY_TYPE styles imageformats iconengines generic)
@@ -82,8 +85,7 @@ endif()
 # draws with FreeType from the carried faces alone, as on the desktops here.
 if(TARGET vantric-snapshot)
     set_target_properties(vantric-snapshot PROPERTIES OUTPUT_NAME vantric-snapshot)
-    target_link_options(vantric-snapshot PRIVATE -static -static-libgcc -static-libstdc++
-                        $<$<NOT:$<CONFIG:Debug>>:-s>)
+    vantric_link_alone(vantric-snapshot)
     qt_import_plugins(vantric-snapshot INCLUDE Qt6::QOffscreenIntegrationPlugin
                       EXCLUDE_BY_TYPE styles imageformats iconengines generic)
 endif()
@@ -95,9 +97,9 @@ endif()
 add_executable(windows_accessibility_test EXCLUDE_FROM_ALL tests/accessibility_test.cpp)
 target_include_directories(windows_accessibility_test PRIVATE tests tests/support)
 target_link_libraries(windows_accessibility_test PRIVATE vantric Qt6::Test vantric_warnings)
-target_link_options(windows_accessibility_test PRIVATE -static -static-libgcc -static-libstdc++)
+vantric_link_alone(windows_accessibility_test)
 qt_import_plugins(windows_accessibility_test EXCLUDE_BY_TYPE styles imageformats iconengines generic)
 add_executable(ui_automation_client EXCLUDE_FROM_ALL tests/ui_automation_client.cpp)
 set_target_properties(ui_automation_client PROPERTIES AUTOMOC OFF)
 target_link_libraries(ui_automation_client PRIVATE ole32 oleaut32 vantric_warnings)
-target_link_options(ui_automation_client PRIVATE -static -static-libgcc -static-libstdc++)
+vantric_link_alone(ui_automation_client)
