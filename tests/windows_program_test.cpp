@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -405,11 +406,19 @@ void WindowsProgramTest::theAppModeTurnedDarkWhileItRuns() {
     m_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023")});
     QCOMPARE(m_x->waitForPicture(m_chartClient, reference(QStringLiteral("Vantric")), kTimeoutMs).differing, 0);
     // As Windows' Settings does: the value changes under the running program, which watches the key.
+    QElapsedTimer sinceRegedit;
+    sinceRegedit.start();
     QVERIFY2(apply({100, 0, QString()}), qPrintable(m_problem));
+    const qint64 written = sinceRegedit.elapsed();
     const XSession::PictureWait dark =
         m_x->waitForPicture(m_chartClient, reference(QStringLiteral("Vantric-dark")), kTimeoutMs);
     QVERIFY(dark.screen.save(screenshotPath(QStringLiteral("chart-turned-dark"))));
     QCOMPARE(dark.differing, 0);
+    // How long the change took to show, for the record and checked by no one: the value was written somewhere
+    // between regedit's start and its end, so the time lies between the two figures.
+    const qint64 shownAfter = sinceRegedit.elapsed();
+    qInfo("the dark look showed %lld ms after regedit ended, %lld ms after it started", shownAfter - written,
+          shownAfter);
 }
 
 void WindowsProgramTest::aSchemesDialogFaceIsTheChartsFace() {
