@@ -412,11 +412,12 @@ void WindowsProgramTest::theAppModeTurnedDarkWhileItRuns() {
     const qint64 written = sinceRegedit.elapsed();
     const XSession::PictureWait dark =
         m_x->waitForPicture(m_chartClient, reference(QStringLiteral("Vantric-dark")), kTimeoutMs);
+    const qint64 shownAfter = sinceRegedit.elapsed();
     QVERIFY(dark.screen.save(screenshotPath(QStringLiteral("chart-turned-dark"))));
     QCOMPARE(dark.differing, 0);
-    // How long the change took to show, for the record and checked by no one: the value was written somewhere
-    // between regedit's start and its end, so the time lies between the two figures.
-    const qint64 shownAfter = sinceRegedit.elapsed();
+    // How long the change took to show, for the record and checked by no one: taken as the picture matched, before
+    // the screenshot is written. The value was written somewhere between regedit's start and its end, so the time
+    // lies between the two figures.
     qInfo("the dark look showed %lld ms after regedit ended, %lld ms after it started", shownAfter - written,
           shownAfter);
 }
