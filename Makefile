@@ -70,10 +70,20 @@ windows: windows-deps
 
 # Under Wine, the tests that mean something on Windows (see scripts/test-windows): the offscreen pictures, the real
 # program driven in private X servers by a test built for this machine, and the installer; what cannot run under
-# Wine is counted as skipped, with its reason.
-.PHONY: test-windows
-test-windows: windows test-deps
+# Wine is counted as skipped, with its reason. With RELEASE=trixie (bookworm, sid), the same tests of the programs
+# made here run in a fresh chroot of that release under its own Wine, as make test-release makes one (GOAL=windows
+# there); the log is $(BUILD)/test-release/RELEASE-windows.log.
+.PHONY: test-windows wine-deps
+wine-deps: test-deps
+	@scripts/install-deps wine
+
+test-windows: windows $(if $(RELEASE),,test-deps)
+ifeq ($(RELEASE),)
 	scripts/test-windows $(WINDOWS_BUILD)
+else
+	nice -n 15 cmake --build $(WINDOWS_BUILD)/program -j $(JOBS) --target windows_accessibility_test ui_automation_client
+	@TEST_RELEASE_GOAL=windows TEST_RELEASE_WINDOWS="$(WINDOWS_BUILD)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
+endif
 
 .PHONY: test-release release-deps
 test-release:
