@@ -33,20 +33,13 @@ namespace {
 // declares a function with a parameter named `new`, which C++ cannot read, so they are declared here.
 DECLARE_HANDLE(HUIANODE);
 DECLARE_HANDLE(HUIAPATTERNOBJECT);
-enum ConditionType : int { ConditionTypeTrue = 0, ConditionTypeProperty = 2 };
+enum ConditionType : int { ConditionTypeTrue = 0 };
 enum TreeScope : int { TreeScopeElement = 1 };
 enum AutomationElementMode : int { AutomationElementModeFull = 1 };
 constexpr int kButtonControlType = 50000;
 
 struct Condition {
     ConditionType type;
-};
-
-struct PropertyCondition {
-    ConditionType type;
-    PROPERTYID property;
-    VARIANT value;
-    int flags;
 };
 
 struct CacheRequest {
@@ -167,20 +160,28 @@ public:
         return result;
     }
 
+    std::optional<int> integer(PROPERTYID property, const char *call) const {
+        VARIANT value;
+        VariantInit(&value);
+        g_calling = call;
+        check(m_automation->propertyValue(m_node, property, &value), call);
+        const std::optional<int> result = value.vt == VT_I4 ? std::optional<int>(value.lVal) : std::nullopt;
+        VariantClear(&value);
+        return result;
+    }
+
 private:
     const Automation *m_automation;
     HUIANODE m_node;
 };
 
 // Every push button below `root`, at any depth. UiaFind answers with a table of the nodes it found, a row each,
-// whose first column holds the node.
+// whose first column holds the node. It is asked for every node, and the buttons are told by their control type
+// here: Wine's UiaFind compares no property of a whole number in a condition ("PropertyCondition comparison
+// unimplemented for type 0x1"), so a condition on the control type would find nothing there.
 std::vector<Node> buttonsBelow(const Automation &automation, const Node &root) {
     Condition everything{ConditionTypeTrue};
-    PropertyCondition isButton{ConditionTypeProperty, UIA_ControlTypePropertyId, {}, 0};
-    VariantInit(&isButton.value);
-    isButton.value.vt = VT_I4;
-    isButton.value.lVal = kButtonControlType;
-    FindParams params{-1, FALSE, TRUE, reinterpret_cast<Condition *>(&isButton)};
+    FindParams params{-1, FALSE, TRUE, &everything};
     CacheRequest request{&everything, TreeScopeElement, nullptr, 0, nullptr, 0, AutomationElementModeFull};
     SAFEARRAY *found = nullptr;
     SAFEARRAY *offsets = nullptr;
@@ -204,8 +205,12 @@ std::vector<Node> buttonsBelow(const Automation &automation, const Node &root) {
             VariantInit(&value);
             HUIANODE node = nullptr;
             if (SUCCEEDED(SafeArrayGetElement(found, cell, &value)) &&
-                SUCCEEDED(automation.nodeFromVariant(&value, &node)))
-                buttons.emplace_back(automation, node);
+                SUCCEEDED(automation.nodeFromVariant(&value, &node))) {
+                Node candidate(automation, node);
+                if (candidate.integer(UIA_ControlTypePropertyId, "UiaGetPropertyValue(ControlType)") ==
+                    kButtonControlType)
+                    buttons.push_back(std::move(candidate));
+            }
             VariantClear(&value);
         }
     }
