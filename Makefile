@@ -70,9 +70,9 @@ windows: windows-deps
 
 # Under Wine, the tests that mean something on Windows (see scripts/test-windows): the offscreen pictures, the real
 # program driven in private X servers by a test built for this machine, and the installer; what cannot run under
-# Wine is counted as skipped, with its reason. With RELEASE=trixie (bookworm, sid), the same tests of the programs
-# made here run in a fresh chroot of that release under its own Wine, as make test-release makes one (GOAL=windows
-# there); the log is $(BUILD)/test-release/RELEASE-windows.log.
+# Wine is counted as skipped, with its reason. With RELEASE=trixie (or another release make test-release takes), the
+# same tests of the programs made here run in a fresh chroot of that release under its own Wine, as make test-release
+# makes one (GOAL=windows there); the log is $(BUILD)/test-release/RELEASE-windows.log.
 .PHONY: test-windows wine-deps
 wine-deps: test-deps
 	@scripts/install-deps wine
