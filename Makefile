@@ -73,15 +73,18 @@ windows: windows-deps
 # Wine is counted as skipped, with its reason. With RELEASE=trixie (or another release make test-release takes), the
 # same tests of the programs made here run in a fresh chroot of that release under its own Wine, as make test-release
 # makes one (GOAL=windows there); the log is $(BUILD)/test-release/RELEASE-windows.log.
-.PHONY: test-windows wine-deps
+.PHONY: test-windows windows-test-programs wine-deps
 wine-deps: test-deps
 	@scripts/install-deps wine
 
-test-windows: windows $(if $(RELEASE),,test-deps)
+# The two Windows programs the tests run beside the program: the accessibility checks and a UI Automation client.
+windows-test-programs: windows
+	nice -n 15 cmake --build $(WINDOWS_BUILD)/program -j $(JOBS) --target windows_accessibility_test ui_automation_client
+
+test-windows: windows-test-programs $(if $(RELEASE),,test-deps)
 ifeq ($(RELEASE),)
 	scripts/test-windows $(WINDOWS_BUILD)
 else
-	nice -n 15 cmake --build $(WINDOWS_BUILD)/program -j $(JOBS) --target windows_accessibility_test ui_automation_client
 	@TEST_RELEASE_GOAL=windows TEST_RELEASE_WINDOWS="$(WINDOWS_BUILD)" scripts/test-release "$(RELEASE)" "$(BUILD)" "$(COMMIT)" "$(TIMEOUT)"
 endif
 

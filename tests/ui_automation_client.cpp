@@ -151,26 +151,28 @@ public:
     HUIANODE handle() const { return m_node; }
 
     std::string text(PROPERTYID property, const char *call) const {
-        VARIANT value;
-        VariantInit(&value);
-        g_calling = call;
-        check(m_automation->propertyValue(m_node, property, &value), call);
-        std::string result = value.vt == VT_BSTR ? utf8(value.bstrVal) : std::string();
-        VariantClear(&value);
-        return result;
+        return read(property, call,
+                    [](const VARIANT &value) { return value.vt == VT_BSTR ? utf8(value.bstrVal) : std::string(); });
     }
 
     std::optional<int> integer(PROPERTYID property, const char *call) const {
+        return read(property, call, [](const VARIANT &value) {
+            return value.vt == VT_I4 ? std::optional<int>(value.lVal) : std::nullopt;
+        });
+    }
+
+private:
+    // The node's value of `property`, as `convert` takes it from the variant UI Automation answers with.
+    template <typename Convert> auto read(PROPERTYID property, const char *call, Convert convert) const {
         VARIANT value;
         VariantInit(&value);
         g_calling = call;
         check(m_automation->propertyValue(m_node, property, &value), call);
-        const std::optional<int> result = value.vt == VT_I4 ? std::optional<int>(value.lVal) : std::nullopt;
+        auto result = convert(value);
         VariantClear(&value);
         return result;
     }
 
-private:
     const Automation *m_automation;
     HUIANODE m_node;
 };
