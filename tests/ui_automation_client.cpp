@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -163,7 +164,8 @@ public:
 
 private:
     // The node's value of `property`, as `convert` takes it from the variant UI Automation answers with.
-    template <typename Convert> auto read(PROPERTYID property, const char *call, Convert convert) const {
+    template <typename Convert>
+    std::invoke_result_t<Convert, const VARIANT &> read(PROPERTYID property, const char *call, Convert convert) const {
         VARIANT value;
         VariantInit(&value);
         g_calling = call;
